@@ -1,0 +1,41 @@
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <cmath>
+#include <time.h>
+
+namespace tb {
+
+double SystemClock::now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+void SystemClock::sleep(double seconds) {
+  if (seconds <= 0) {
+    return;
+  }
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(seconds);
+  ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+LocalTime toLocalTime(double epoch) {
+  double whole = std::floor(epoch);
+  time_t t = static_cast<time_t>(whole);
+  tm parts{};
+  localtime_r(&t, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                   parts.tm_hour,        parts.tm_min,     parts.tm_sec,
+                   epoch - whole};
+}
+
+double secondsOfDay(double epoch) {
+  LocalTime lt = toLocalTime(epoch);
+  return lt.hour * 3600.0 + lt.minute * 60.0 + lt.second + lt.fraction;
+}
+
+}  // namespace tb

@@ -1,0 +1,74 @@
+#include "platform/scripted_console.h"
+
+#include <algorithm>
+
+namespace tb {
+
+void ScriptedConsole::type(std::string_view text) {
+  for (char c : text) {
+    key(static_cast<unsigned char>(c));
+  }
+}
+
+void ScriptedConsole::key(int ch, double afterSeconds) {
+  script_.push_back(Event{RawKey{ch, 0}, afterSeconds});
+}
+
+void ScriptedConsole::extended(int scanCode, double afterSeconds) {
+  script_.push_back(Event{RawKey{0, scanCode}, afterSeconds});
+}
+
+void ScriptedConsole::pause(double seconds) {
+  Event e;
+  e.delay = seconds;
+  e.isPause = true;
+  script_.push_back(e);
+}
+
+bool ScriptedConsole::head(Event*& e) {
+  while (!script_.empty()) {
+    Event& front = script_.front();
+    if (front.readyAt < 0) {
+      front.readyAt = clock_.now() + front.delay;
+    }
+    if (front.isPause && clock_.now() >= front.readyAt) {
+      script_.pop_front();
+      continue;
+    }
+    e = &front;
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedConsole::readKey(double timeoutSeconds, RawKey& out) {
+  double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
+  for (;;) {
+    Event* e = nullptr;
+    if (!head(e)) {
+      throw ScriptExhausted();
+    }
+    double now = clock_.now();
+    if (!e->isPause && now >= e->readyAt) {
+      out = e->key;
+      script_.pop_front();
+      return true;
+    }
+    if (now >= deadline) {
+      return false;
+    }
+    clock_.sleep(std::min(deadline, e->readyAt) - now);
+  }
+}
+
+bool ScriptedConsole::keyWaiting() {
+  Event* e = nullptr;
+  if (!head(e)) {
+    // An empty script is a finished session: say a key waits, so that loops
+    // polling for keys go on to read it and end the run.
+    return true;
+  }
+  return !e->isPause && clock_.now() >= e->readyAt;
+}
+
+}  // namespace tb

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <deque>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace tb {
+
+/// Console for headless runs: keys come from a script, the screen is only
+/// counted, and time passes on the given (normally fake) clock. When the
+/// script is used up the next key wait throws ScriptExhausted.
+class ScriptedConsole : public Console {
+ public:
+  explicit ScriptedConsole(Clock& clock) : clock_(clock) {}
+
+  /// Queues typed characters, each available at once.
+  void type(std::string_view text);
+  /// Queues one ordinary key (a character code).
+  void key(int ch, double afterSeconds = 0);
+  /// Queues an extended key by its PC scan code (F1 = 59, Up = 72, ...).
+  void extended(int scanCode, double afterSeconds = 0);
+  /// Nothing arrives for this many seconds before the next queued key.
+  void pause(double seconds);
+  size_t pending() const { return script_.size(); }
+
+  void present(const ScreenBuffer& screen) override { ++presents_; }
+  bool readKey(double timeoutSeconds, RawKey& out) override;
+  bool keyWaiting() override;
+  void bell() override { ++bells_; }
+  void suspend() override { ++suspends_; }
+  void resume(const ScreenBuffer& screen) override { ++resumes_; }
+
+  int bells() const { return bells_; }
+  int suspends() const { return suspends_; }
+  int presents() const { return presents_; }
+
+ private:
+  struct Event {
+    RawKey key;
+    double delay = 0;
+    bool isPause = false;
+    double readyAt = -1;  // set when the event reaches the head
+  };
+  /// Drops leading pauses that have run out; false when nothing is queued.
+  bool head(Event*& e);
+
+  Clock& clock_;
+  std::deque<Event> script_;
+  int bells_ = 0;
+  int suspends_ = 0;
+  int presents_ = 0;
+  int resumes_ = 0;
+};
+
+}  // namespace tb
