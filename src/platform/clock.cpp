@@ -1,8 +1,9 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <cerrno>
 #include <cmath>
-#include <time.h>
 
 namespace tb {
 
@@ -18,7 +19,8 @@ void SystemClock::sleep(double seconds) {
   }
   timespec ts{};
   ts.tv_sec = static_cast<time_t>(seconds);
-  ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+  ts.tv_nsec =
+      static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }

@@ -51,9 +51,8 @@ bool matchFrom(std::string_view p, std::string_view n) {
   size_t pi = 0, ni = 0, starP = std::string_view::npos, starN = 0;
   while (ni < n.size()) {
     if (pi < p.size() &&
-        (p[pi] == '?' ||
-         std::toupper(static_cast<unsigned char>(p[pi])) ==
-             std::toupper(static_cast<unsigned char>(n[ni])))) {
+        (p[pi] == '?' || std::toupper(static_cast<unsigned char>(p[pi])) ==
+                             std::toupper(static_cast<unsigned char>(n[ni])))) {
       ++pi;
       ++ni;
     } else if (pi < p.size() && p[pi] == '*') {

@@ -54,7 +54,8 @@ TEST_F(DosPathTest, FailedWriteKeepsTheOldFileAndReportsTheCode) {
   if (::geteuid() != 0) {  // root writes into read-only folders
     writeFileAtomic(dir_ / "Data" / "keep.cfg", "old");
     ::chmod((dir_ / "Data").c_str(), 0555);
-    EXPECT_THROW(writeFileAtomic(dir_ / "Data" / "keep.cfg", "new"), ProgramError);
+    EXPECT_THROW(writeFileAtomic(dir_ / "Data" / "keep.cfg", "new"),
+                 ProgramError);
     ::chmod((dir_ / "Data").c_str(), 0755);
     EXPECT_EQ(readWholeFile(dir_ / "Data" / "keep.cfg").value(), "old");
   }
@@ -66,9 +67,9 @@ TEST(DosWildcard, MatchesLikeDos) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.FRQ", "air.frq", true},  {"*.FRQ", "air.frqx", false},
-      {"*.*", "README", true},     {"A?R.*", "air.scn", true},
-      {"*.frq", "frq", false},     {"*", "anything.txt", true},
+      {"*.FRQ", "air.frq", true}, {"*.FRQ", "air.frqx", false},
+      {"*.*", "README", true},    {"A?R.*", "air.scn", true},
+      {"*.frq", "frq", false},    {"*", "anything.txt", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dosWildcardMatch(c.pattern, c.name), c.match)
@@ -82,10 +83,14 @@ TEST(ErrnoMapping, LinuxFailuresMapToHandlerCodes) {
     ErrnoSource src;
     int code;
   } cases[] = {
-      {ENOSPC, ErrnoSource::kFile, 61},       {ENOENT, ErrnoSource::kFile, 53},
-      {EMFILE, ErrnoSource::kFile, 67},       {ENXIO, ErrnoSource::kDevice, 68},
-      {ENODEV, ErrnoSource::kDevice, 68},     {EACCES, ErrnoSource::kDevice, 68},
-      {EIO, ErrnoSource::kDevice, 57},        {EAGAIN, ErrnoSource::kSerialWrite, 24},
+      {ENOSPC, ErrnoSource::kFile, 61},
+      {ENOENT, ErrnoSource::kFile, 53},
+      {EMFILE, ErrnoSource::kFile, 67},
+      {ENXIO, ErrnoSource::kDevice, 68},
+      {ENODEV, ErrnoSource::kDevice, 68},
+      {EACCES, ErrnoSource::kDevice, 68},
+      {EIO, ErrnoSource::kDevice, 57},
+      {EAGAIN, ErrnoSource::kSerialWrite, 24},
       {ENOSPC, ErrnoSource::kPrinter, 27},
   };
   for (const auto& c : cases) {

@@ -50,6 +50,7 @@ enum class ErrnoSource { kFile, kDevice, kSerialWrite, kPrinter };
 int errorCodeForErrno(int err, ErrnoSource source);
 
 /// Convenience: a ProgramError for errno `err` at `location`.
-ProgramError errnoError(int err, ErrnoSource source, const std::string& location);
+ProgramError errnoError(int err, ErrnoSource source,
+                        const std::string& location);
 
 }  // namespace tb

@@ -42,7 +42,9 @@ void ScreenBuffer::printCentred(int row, int left, int right,
                                 std::string_view text, uint8_t attr) {
   int len = static_cast<int>(text.size());
   // Floor division, as the original integer arithmetic did for any sign.
-  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  auto floorDiv = [](int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+  };
   printAt(row, floorDiv(left + right, 2) - floorDiv(len, 2), text, attr);
 }
 

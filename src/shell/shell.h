@@ -58,10 +58,10 @@ struct FieldRequest {
   bool numericOnly = false;   ///< one-shot
   bool upperCase = false;     ///< one-shot
   bool dateTimeMode = false;  ///< one-shot
-  int entryMode = 0;          ///< one-shot: 0 normal, 1 first key clears, 2 one key
-  bool noWindow = false;      ///< one-shot
-  bool autoFinish = false;    ///< caller clears
-  bool listScroll = false;    ///< caller clears
+  int entryMode = 0;      ///< one-shot: 0 normal, 1 first key clears, 2 one key
+  bool noWindow = false;  ///< one-shot
+  bool autoFinish = false;  ///< caller clears
+  bool listScroll = false;  ///< caller clears
   int listOffset = 0;
   int listLength = 0;
   bool editorMode = false;  ///< caller clears
@@ -71,9 +71,9 @@ struct FieldRequest {
 /// Large-letter font and help pages read from TUNEBOX.ovl.
 struct Overlay {
   bool loaded = false;
-  std::array<std::string, 101> patterns;                // 8 characters each
-  std::array<std::array<int, 7>, 78> glyphs{};          // codes 13..90
-  std::array<std::vector<std::string>, 3> helpPages;    // 36 lines each
+  std::array<std::string, 101> patterns;              // 8 characters each
+  std::array<std::array<int, 7>, 78> glyphs{};        // codes 13..90
+  std::array<std::vector<std::string>, 3> helpPages;  // 36 lines each
 };
 
 /// Colour set in force (Part of the configuration; the colour table is
@@ -119,7 +119,8 @@ struct Shell {
   FieldRequest field;
   /// Programmed characters of F1..F10 (index 1..10); 0 = not programmed
   /// (the key then gives 100 + scan code).
-  std::array<int, 11> functionKeys{0, 159, 0, 0, 0, '|', 209, 210, 211, 200, 201};
+  std::array<int, 11> functionKeys{0,   159, 0,   0,   0,  '|',
+                                   209, 210, 211, 200, 201};
   /// Diagnostic: show the code of every main-menu key.
   bool keyCodeDisplay = false;
 
@@ -146,8 +147,12 @@ struct Shell {
     currentBg = bg;
   }
   uint8_t currentAttr() const { return colourAttribute(currentFg, currentBg); }
-  uint8_t boxAttr() const { return colourAttribute(colours.boxFg, colours.boxBg); }
-  uint8_t textAttr() const { return colourAttribute(colours.textFg, colours.textBg); }
+  uint8_t boxAttr() const {
+    return colourAttribute(colours.boxFg, colours.boxBg);
+  }
+  uint8_t textAttr() const {
+    return colourAttribute(colours.textFg, colours.textBg);
+  }
   /// Shows the screen on the terminal.
   void present() { platform.console.present(screen); }
 };
