@@ -121,6 +121,9 @@ struct Shell {
   /// (the key then gives 100 + scan code).
   std::array<int, 11> functionKeys{0,   159, 0,   0,   0,  '|',
                                    209, 210, 211, 200, 201};
+  /// A key read while only checking whether one was waiting.
+  RawKey pendingKey;
+  bool pendingKeyValid = false;
   /// Diagnostic: show the code of every main-menu key.
   bool keyCodeDisplay = false;
 
