@@ -59,9 +59,9 @@ void showClock(Shell& sh, bool fromKeyWait) {
     return;
   }
   LocalTime lt = toLocalTime(sh.now());
-  uint8_t attr = fromKeyWait ? sh.currentAttr()
-                             : colourAttribute(sh.clock.clockFg,
-                                               sh.clock.clockBg);
+  uint8_t attr = fromKeyWait
+                     ? sh.currentAttr()
+                     : colourAttribute(sh.clock.clockFg, sh.clock.clockBg);
   sh.screen.printAt(sh.clock.clockRow + 1, 71 - sh.clock.clockColumnOffset,
                     clockText(sh.clock, lt.hour, lt.minute, lt.second), attr);
 }

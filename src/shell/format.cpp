@@ -49,8 +49,8 @@ double basicVal(std::string_view text) {
   if (!digits) {
     return 0;
   }
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' ||
-                          text[i] == 'd')) {
+  if (i < text.size() &&
+      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::string exp = "e";
     size_t j = i + 1;
     if (j < text.size() && (text[j] == '-' || text[j] == '+')) {

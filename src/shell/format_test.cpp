@@ -11,8 +11,10 @@ TEST(Format, FrequencyTextIsFixedWidth) {
     bool narrow;
     const char* out;
   } cases[] = {
-      {"146.52", false, "0146.52000"}, {"7", false, "0007.00000"},
-      {".0125", true, "000.01250"},    {" 7.5", false, "0007.50000"},
+      {"146.52", false, "0146.52000"},
+      {"7", false, "0007.00000"},
+      {".0125", true, "000.01250"},
+      {" 7.5", false, "0007.50000"},
       {"1296.12345", false, "1296.12345"},
       {"12345.6", false, "2345.60000"},  // only four integer digits fit
       {"", false, "0000.00000"},
@@ -37,9 +39,9 @@ TEST(Format, ValReadsTheLeadingNumber) {
   struct Case {
     const char* in;
     double out;
-  } cases[] = {{" 4 ", 4},     {"12abc", 12}, {"abc", 0},  {" -.5", -0.5},
-               {"1.5E2x", 150}, {"", 0},      {"+7", 7},   {".", 0},
-               {"1e99999", 0}};
+  } cases[] = {{" 4 ", 4},     {"12abc", 12},   {"abc", 0},
+               {" -.5", -0.5}, {"1.5E2x", 150}, {"", 0},
+               {"+7", 7},      {".", 0},        {"1e99999", 0}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(basicVal(c.in), c.out) << c.in;
   }

@@ -79,8 +79,8 @@ void makeWindow(Shell& sh, int row, int col, int rows, int cols, uint8_t attr,
   w.shadowSide = shadow;
   savedRect(w, w.savedTop, w.savedLeft, w.savedRows, w.savedCols);
   if (static_cast<int>(sh.windows.size()) < kMaxWindows) {
-    w.saved = sh.screen.saveRegion(w.savedTop, w.savedLeft, w.savedRows,
-                                   w.savedCols);
+    w.saved =
+        sh.screen.saveRegion(w.savedTop, w.savedLeft, w.savedRows, w.savedCols);
     sh.windows.push_back(std::move(w));
   }
 
@@ -131,8 +131,8 @@ void removeWindow(Shell& sh) {
   sh.windows.pop_back();
 }
 
-void openWindow(Shell& sh, int shadow, int top, int bottom, int left,
-                int right, bool saved) {
+void openWindow(Shell& sh, int shadow, int top, int bottom, int left, int right,
+                bool saved) {
   int style = sh.singleFrameRequest ? 1 : 2;
   uint8_t attr = sh.boxAttr();
   if (saved) {

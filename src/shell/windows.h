@@ -29,8 +29,8 @@ void removeWindow(Shell& sh);
 /// colours; otherwise a plain frame over top..bottom, left..right inclusive
 /// (with a one-column shadow on the right when shadow is not 0), which also
 /// makes the box colours current. Clears singleFrameRequest.
-void openWindow(Shell& sh, int shadow, int top, int bottom, int left,
-                int right, bool saved);
+void openWindow(Shell& sh, int shadow, int top, int bottom, int left, int right,
+                bool saved);
 void closeWindow(Shell& sh);
 void closeWindows(Shell& sh, int count = 5);
 /// Plain frame over rows 23..25.
