@@ -84,6 +84,8 @@ TEST(ErrnoMapping, LinuxFailuresMapToHandlerCodes) {
     int code;
   } cases[] = {
       {ENOSPC, ErrnoSource::kFile, 61},
+      {EDQUOT, ErrnoSource::kFile, 61},
+      {EFBIG, ErrnoSource::kFile, 61},
       {ENOENT, ErrnoSource::kFile, 53},
       {EMFILE, ErrnoSource::kFile, 67},
       {ENXIO, ErrnoSource::kDevice, 68},

@@ -12,6 +12,7 @@ int errorCodeForErrno(int err, ErrnoSource source) {
       return source == ErrnoSource::kPrinter ? errc::kOutOfPaper
                                              : errc::kDiskFull;
     case EDQUOT:
+    case EFBIG:
       return errc::kDiskFull;
     case ENOENT:
     case ENOTDIR:

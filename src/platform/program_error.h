@@ -43,7 +43,7 @@ class ProgramError : public std::runtime_error {
 enum class ErrnoSource { kFile, kDevice, kSerialWrite, kPrinter };
 
 /// The one table from Linux errno values to the handler's codes:
-/// ENOSPC/EDQUOT -> 61, ENOENT/ENOTDIR -> 53, EMFILE/ENFILE -> 67,
+/// ENOSPC/EDQUOT/EFBIG -> 61, ENOENT/ENOTDIR -> 53, EMFILE/ENFILE -> 67,
 /// ENXIO/ENODEV (and EACCES/EBUSY on a device) -> 68, EIO -> 57,
 /// EAGAIN/ETIMEDOUT on a serial write -> 24, ENOSPC on a printer -> 27
 /// (out of paper), EROFS -> 71; anything else -> 5 for files, 25 for devices.

@@ -1,0 +1,401 @@
+#include "shell/config_record.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/dos_path.h"
+#include "shell/format.h"
+
+namespace tb {
+
+namespace {
+
+constexpr size_t kMaxTextLength = 255;
+// A real file is under 50 KB (189 fields of at most 255 characters); reading
+// stops here so a huge or endless file cannot exhaust memory.
+constexpr size_t kMaxConfigBytes = 1 << 20;
+
+// Bytes that never belong in a stored text: the line ends and other control
+// characters. A text holding one is damage, not a value.
+bool isControl(unsigned char c) { return c < 32 && c != '\t'; }
+
+// Strict number syntax (blanks around it allowed): sign, digits, point,
+// digits, exponent. The lenient basicVal would read "abc" as 0; here such a
+// value means the file is damaged and the reading ends.
+bool parseNumber(std::string_view text, double& out) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) {
+    ++b;
+  }
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
+    --e;
+  }
+  std::string_view t = text.substr(b, e - b);
+  if (t.empty() || t.size() > 40) {
+    return false;
+  }
+  size_t i = 0;
+  if (t[i] == '-' || t[i] == '+') {
+    ++i;
+  }
+  bool digits = false;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+    ++i;
+    digits = true;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+      ++i;
+      digits = true;
+    }
+  }
+  if (!digits) {
+    return false;
+  }
+  if (i < t.size() &&
+      (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+      ++i;
+    }
+    size_t expDigits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+      ++i;
+      ++expDigits;
+    }
+    if (expDigits == 0 || expDigits > 3) {
+      return false;
+    }
+  }
+  if (i != t.size()) {
+    return false;
+  }
+  // basicVal understands the "D" exponent and gives 0 for an overflow;
+  // strtod confirms the value is finite.
+  std::string copy(t);
+  for (char& c : copy) {
+    if (c == 'D' || c == 'd') {
+      c = 'e';
+    }
+  }
+  double v = std::strtod(copy.c_str(), nullptr);
+  if (!std::isfinite(v)) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool storeField(const ConfigFieldRef& ref, std::string_view line) {
+  if (auto* s = std::get_if<std::string*>(&ref)) {
+    std::string_view text = line.substr(0, kMaxTextLength);
+    for (char c : text) {
+      if (isControl(static_cast<unsigned char>(c))) {
+        return false;
+      }
+    }
+    (*s)->assign(text);
+    return true;
+  }
+  double v = 0;
+  if (!parseNumber(line, v)) {
+    return false;
+  }
+  if (auto* d = std::get_if<double*>(&ref)) {
+    **d = v;
+    return true;
+  }
+  double r = std::nearbyint(v);
+  if (r < std::numeric_limits<int>::min() ||
+      r > std::numeric_limits<int>::max()) {
+    return false;
+  }
+  **std::get_if<int*>(&ref) = static_cast<int>(r);
+  return true;
+}
+
+std::string fieldText(const ConfigFieldRef& ref) {
+  if (auto* s = std::get_if<std::string*>(&ref)) {
+    std::string text = (*s)->substr(0, kMaxTextLength);
+    // A line end inside a text would shift every later field by one.
+    for (char& c : text) {
+      if (isControl(static_cast<unsigned char>(c))) {
+        c = ' ';
+      }
+    }
+    return text;
+  }
+  if (auto* d = std::get_if<double*>(&ref)) {
+    return numberFormat(**d);
+  }
+  return numberFormat(static_cast<double>(**std::get_if<int*>(&ref)));
+}
+
+// Reads at most kMaxConfigBytes; empty when the file cannot be read.
+std::string readBounded(const fs::path& path) {
+  std::string out;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return out;
+  }
+  char buf[16384];
+  while (out.size() < kMaxConfigBytes) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (out.size() > kMaxConfigBytes) {
+    out.resize(kMaxConfigBytes);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::array<ConfigFieldRef, kConfigFieldCount> configFields(ConfigRecord& c) {
+  std::array<ConfigFieldRef, kConfigFieldCount> f;
+  int n = 0;
+  auto add = [&](ConfigFieldRef r) { f[n++] = r; };
+  for (int i = 1; i <= 30; ++i) {
+    add(&c.colourTable[i]);  // 1..30
+  }
+  add(&c.radioPortSpec);                    // 31
+  add(&c.tncPortSpec);                      // 32
+  add(&c.spare33);                          // 33
+  add(&c.radioKind);                        // 34
+  add(&c.utcDisplay);                       // 35
+  add(&c.utcOffsetHours);                   // 36
+  add(&c.zoneIndex);                        // 37
+  add(&c.resumeDelaySeconds);               // 38
+  add(&c.resumeDelayIndex);                 // 39
+  add(&c.programmableCivAddresses[3]);      // 40
+  add(&c.programmableNames[3]);             // 41
+  for (int kind = 1; kind <= 40; ++kind) {  // 42..81
+    add(&c.serialSettings[kind]);
+  }
+  for (int band = 1; band <= 40; ++band) {  // 82..121
+    add(&c.bandOffsets[band]);
+  }
+  add(&c.fileStem);                     // 122
+  add(&c.keypadOption);                 // 123
+  add(&c.compactLargeLetters);          // 124
+  add(&c.sigThreshold);                 // 125
+  add(&c.scanLow);                      // 126
+  add(&c.scanHigh);                     // 127
+  add(&c.scanIncrement);                // 128
+  add(&c.programmableMemoryCounts[3]);  // 129
+  add(&c.drakeBandwidthCommand);        // 130
+  add(&c.bandwidthLabel54);             // 131
+  add(&c.keypadSettingText);            // 132
+  add(&c.bandwidthLabel40);             // 133
+  add(&c.currentMode);                  // 134
+  add(&c.scanLowText);                  // 135
+  add(&c.scanHighText);                 // 136
+  add(&c.scanIncrementText);            // 137
+  add(&c.dataPath);                     // 138
+  add(&c.fileFormat);                   // 139
+  add(&c.randomFileStem);               // 140
+  add(&c.selectorPattern);              // 141
+  for (int& colour : c.scanColours) {   // 142..157
+    add(&colour);
+  }
+  add(&c.customScanColours);       // 158
+  add(&c.listDisplayOption);       // 159
+  add(&c.icom735Offset);           // 160
+  for (int& spare : c.spare161) {  // 161..165
+    add(&spare);
+  }
+  add(&c.quietReadsRequired);               // 166
+  add(&c.scanTimingA);                      // 167
+  add(&c.spare168);                         // 168
+  add(&c.scanTimingB);                      // 169
+  add(&c.bandwidthIndex);                   // 170
+  add(&c.bandwidthName);                    // 171
+  add(&c.bandwidthCommand);                 // 172
+  add(&c.drakeCharDelay);                   // 173
+  add(&c.memoryLoadPacingText);             // 174
+  add(&c.secondPacingText);                 // 175
+  for (auto& name : c.programmableNames) {  // 176..179
+    add(&name);
+  }
+  for (int& addr : c.programmableCivAddresses) {  // 180..183
+    add(&addr);
+  }
+  for (int& count : c.programmableMemoryCounts) {  // 184..187
+    add(&count);
+  }
+  add(&c.scanFineDelay);  // 188
+  add(&c.spare189);       // 189
+  return f;
+}
+
+std::string serializeConfig(const ConfigRecord& config) {
+  ConfigRecord copy = config;
+  copy.spare168 = 0;
+  auto fields = configFields(copy);
+  std::string out;
+  out.reserve(4096);
+  for (int i = 0; i < kConfigFieldCount; ++i) {
+    out += fieldText(fields[i]);
+    out += i + 1 == 168 ? "\r\n" : "\r";
+  }
+  return out;
+}
+
+int parseConfig(std::string_view bytes, ConfigRecord& config) {
+  auto fields = configFields(config);
+  size_t pos = 0;
+  int read = 0;
+  while (read < kConfigFieldCount) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      // A last field without its line end may have been cut short.
+      break;
+    }
+    if (!storeField(fields[read], bytes.substr(pos, end - pos))) {
+      break;
+    }
+    ++read;
+    int number = read;
+    if (number <= 30) {
+      int& colour = config.colourTable[number];
+      if (colour > 15 || colour < 0) {
+        colour = 0;
+      }
+    } else if (number == 125 && config.sigThreshold == 0) {
+      config.sigThreshold = 6;
+    }
+    // Field 168 ends in CR LF; files edited elsewhere may use CR LF or LF
+    // throughout, so any of the three ends a field.
+    pos = end + 1;
+    if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') {
+      ++pos;
+    }
+  }
+  return read;
+}
+
+void checkPortStrings(ConfigRecord& config) {
+  for (std::string* spec : {&config.radioPortSpec, &config.tncPortSpec}) {
+    if (spec->size() < 3 || upperCase(spec->substr(0, 3)) != "COM") {
+      *spec = kDefaultPortSpec;
+    }
+  }
+}
+
+void applyConfigDefaults(ConfigRecord& c, int* timingAdjust) {
+  auto& b = c.bandOffsets;
+  if (b[1].empty() && b[2].empty() && b[3].empty()) {
+    b[1] = ".4260";
+    b[2] = ".292";
+    b[3] = ".30640";
+    b[4] = ".5240";
+    b[5] = ".77080";
+    b[6] = ".77290";
+    b[7] = ".5960";
+    b[8] = "";
+    b[9] = ".10";
+    b[10] = ".60";
+    b[11] = "5.0";
+    b[12] = "45.0";
+    b[40] = "";
+  }
+  if (c.dataPath.empty() || c.dataPath.back() != '\\') {
+    c.dataPath.clear();
+  }
+  if (c.scanTimingA < .01) {
+    c.scanTimingA = .12;
+  }
+  if (c.quietReadsRequired <= 1) {
+    c.quietReadsRequired = 4;
+  }
+  if (timingAdjust != nullptr && *timingAdjust <= 1) {
+    *timingAdjust = 4;
+  }
+  if (c.scanTimingB <= .04) {
+    c.scanTimingB = .04;
+  }
+  if (c.drakeCharDelay < .001) {
+    c.drakeCharDelay = .12;
+  }
+  if (basicVal(c.memoryLoadPacingText) < .01) {
+    c.memoryLoadPacingText = ".1";
+  }
+  if (basicVal(c.secondPacingText) < .01) {
+    c.secondPacingText = ".05";
+  }
+  for (int kind = 0; kind <= 33; ++kind) {
+    std::string& s = c.serialSettings[kind];
+    if (!s.empty() || kind == 11) {
+      continue;
+    }
+    s = kind <= 10 ? "4800,N,8,2" : kind == 12 ? "9600,N,8,1" : "1200,N,8,1";
+  }
+}
+
+void readConfig(const fs::path& workDir, ConfigRecord& config,
+                int* timingAdjust) {
+  std::string bytes = readBounded(resolveDosPath(workDir, kConfigFileName));
+  config.fieldsRead = parseConfig(bytes, config);
+  checkPortStrings(config);
+  applyConfigDefaults(config, timingAdjust);
+}
+
+void writeConfig(const fs::path& workDir, const ConfigRecord& config) {
+  writeFileAtomic(resolveDosPath(workDir, kConfigFileName),
+                  serializeConfig(config));
+}
+
+int bandIndexOf(double frequencyMhz) {
+  if (!(frequencyMhz >= 0) || frequencyMhz >= 1e9) {
+    return 40;
+  }
+  const long m = static_cast<long>(std::floor(frequencyMhz));
+  auto in = [m](long lo, long hi) { return m >= lo && m <= hi; };
+  if (m == 3) return 1;
+  if (m == 4) return 2;
+  if (m == 6) return 3;
+  if (m == 8) return 4;
+  if (m == 12) return 5;
+  if (m == 17) return 6;
+  if (m == 22) return 7;
+  if (m == 46 || m == 49) return 9;
+  if (in(144, 148)) return 10;
+  if (in(153, 156) || in(158, 175)) return 11;
+  if (in(800, 900)) return 12;
+  if (m == 5) return 13;
+  if (m == 7) return 14;
+  if (m == 9) return 15;
+  if (m == 10) return 16;
+  if (m == 11) return 17;
+  if (in(14, 16)) return 18;
+  if (in(20, 21)) return 19;
+  if (in(23, 25)) return 20;
+  if (in(30, 48)) return 21;
+  if (in(50, 143)) return 22;
+  if (in(450, 600)) return 23;
+  if (m == 13) return 24;
+  if (m == 19) return 25;
+  if (m == 26) return 26;
+  if (m == 152 || m == 157) return 27;
+  if (in(440, 448)) return 29;
+  return 40;
+}
+
+double bandOffsetFor(const ConfigRecord& config, double frequencyMhz) {
+  return basicVal(config.bandOffsets[bandIndexOf(frequencyMhz)]);
+}
+
+}  // namespace tb
