@@ -1,1 +1,76 @@
-int main() { return 0; }
+// tunebox: receiver control, scanning and logging in an 80x25 terminal.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/child_runner.h"
+#include "platform/clock.h"
+#include "platform/curses/curses_console.h"
+#include "shell/app/app.h"
+
+namespace {
+
+void printUsage() {
+  std::printf(
+      "usage: tunebox [options] [STEM [RADIO]]\n"
+      "\n"
+      "  STEM            frequency file to load first (STEM.FRQ in the data "
+      "folder)\n"
+      "  RADIO           select the first radio whose name contains this "
+      "word\n"
+      "\n"
+      "options:\n"
+      "  --help          show this text\n"
+      "  --version       show the version\n"
+      "\n"
+      "Settings and data files are kept in the current folder.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      printUsage();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("tunebox %s\n", TUNEBOX_VERSION);
+      return 0;
+    }
+    if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "tunebox: unknown option %s (try --help)\n",
+                   a.c_str());
+      return 2;
+    }
+    words.push_back(a);
+  }
+
+  auto console = tb::makeCursesConsole();
+  if (!console) {
+    return 1;
+  }
+  tb::SystemClock clock;
+  tb::PosixChildRunner children;
+  tb::App app(tb::Platform{*console, clock, children,
+                           std::filesystem::current_path(), TUNEBOX_DATA_DIR});
+  if (!words.empty()) {
+    app.commandLine.stem = words[0];
+  }
+  if (words.size() > 1) {
+    app.commandLine.radioWord = words[1];
+  }
+  // The installed data folder, or the shipped data beside a build tree.
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !std::filesystem::exists(app.shell.platform.installDataDir)) {
+    app.shell.platform.installDataDir =
+        self.parent_path().parent_path() / "data";
+  }
+  return tb::runProgram(app);
+}

@@ -64,9 +64,17 @@ bool ScriptedConsole::readKey(double timeoutSeconds, RawKey& out) {
 bool ScriptedConsole::keyWaiting() {
   Event* e = nullptr;
   if (!head(e)) {
-    // An empty script is a finished session: say a key waits, so that loops
-    // polling for keys go on to read it and end the run.
-    return true;
+    // Nothing more will be typed. A loop that only polls (a scan) would run
+    // for ever, so the session ends once the polls or the virtual time
+    // since the script ran out pass a generous bound.
+    if (emptySince_ < 0) {
+      emptySince_ = clock_.now();
+    }
+    if (++emptyPolls_ > kMaxEmptyPolls ||
+        clock_.now() - emptySince_ > idleLimitSeconds) {
+      throw ScriptExhausted();
+    }
+    return false;
   }
   return !e->isPause && clock_.now() >= e->readyAt;
 }

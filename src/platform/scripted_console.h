@@ -10,7 +10,8 @@ namespace tb {
 
 /// Console for headless runs: keys come from a script, the screen is only
 /// counted, and time passes on the given (normally fake) clock. When the
-/// script is used up the next key wait throws ScriptExhausted.
+/// script is used up the next key wait throws ScriptExhausted (and so does
+/// keyWaiting, after a bound, so polling loops end too).
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(Clock& clock) : clock_(clock) {}
@@ -32,6 +33,9 @@ class ScriptedConsole : public Console {
   void suspend() override { ++suspends_; }
   void resume(const ScreenBuffer& screen) override { ++resumes_; }
 
+  /// Virtual seconds a polling loop may run after the script is used up.
+  double idleLimitSeconds = 3600;
+
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
   int presents() const { return presents_; }
@@ -46,8 +50,11 @@ class ScriptedConsole : public Console {
   /// Drops leading pauses that have run out; false when nothing is queued.
   bool head(Event*& e);
 
+  static constexpr long kMaxEmptyPolls = 1000000;
   Clock& clock_;
   std::deque<Event> script_;
+  double emptySince_ = -1;
+  long emptyPolls_ = 0;
   int bells_ = 0;
   int suspends_ = 0;
   int presents_ = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "shell/config_record.h"
+#include "shell/menu_entry.h"
+#include "shell/shell.h"
+
+namespace tb {
+
+/// What the command line asked for: `tunebox [STEM [RADIO]]`. Used by the
+/// first load of a frequency file.
+struct CommandLine {
+  std::string stem;
+  std::string radioWord;
+};
+
+/// The program context: the shell and every subsystem's state, owned in one
+/// place so each run (and each test) starts fresh.
+struct App {
+  explicit App(Platform platform) : shell(std::move(platform)) {}
+
+  Shell shell;
+  ConfigRecord config;
+  CommandLine commandLine;
+  /// Label of the STANDARD format version shown on the menu.
+  std::string formatVersion = "5.02";
+  /// Per-screen flags the main menu's Redraw resets.
+  bool multibankChoice = false;
+  bool rememberedMultibank = false;
+};
+
+/// Start-up: banner, configuration, data files; then the main loop until the
+/// quit sequence ends the program. Returns the exit status.
+int runProgram(App& app);
+
+/// The start-up steps up to (not including) the main menu.
+void startUp(App& app);
+
+/// The main loop from the given entry until the program quits.
+void mainLoop(App& app, MenuEntry first = MenuEntry::kRestart);
+
+/// Performs one main-menu entry (Restart, Redraw, MenuText or Resume, each
+/// doing the work of those below it), waits for a key and dispatches it.
+/// Returns the entry the dispatched key asks for.
+MenuEntry enterMainMenu(App& app, MenuEntry entry);
+
+/// Acts on one normalised main-menu key.
+MenuEntry dispatchMainKey(App& app, int key);
+
+/// The text lines of the main menu, rows 3..21 (index 0 = row 3).
+std::vector<std::string> mainMenuLines(App& app);
+
+}  // namespace tb

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos_path.h"
+#include "shell/app/app_rig.h"
+#include "shell/config_record.h"
+
+namespace tb {
+namespace {
+
+using testing::AppRig;
+
+constexpr int kScanF1 = 59, kScanF5 = 63, kScanAltC = 46;
+
+TEST(MainMenu, EmptyFolderReachesTheMenuWithDefaults) {
+  AppRig rig;
+  rig.pastBanner();
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+  EXPECT_EQ(rig.text(14, 15, 45),
+            "< G >    Interface Parameters=COM1:4800,N,8,2");
+  EXPECT_EQ(rig.text(15, 15, 34), "< H >    STANDARD File Selected \"\"");
+  EXPECT_EQ(rig.text(15, 49, 3), "   ");
+  EXPECT_EQ(rig.text(8, 15, 52), std::string(39, ' ') + " Version 5.02");
+  EXPECT_EQ(rig.text(21, 15, 21), "<ALT-C>  Color Setups");
+  EXPECT_EQ(rig.text(22, 30, 22), "       F-1 Help       ");
+  // Block title in full blocks on rows 3..7, frames around.
+  EXPECT_NE(rig.row(3).find('\xdb'), std::string::npos);
+  EXPECT_EQ(rig.app.shell.screen.at(1, 6).ch, 201);
+  EXPECT_EQ(rig.app.shell.screen.at(23, 1).ch, 200);
+  // Default colours: box 15 on 1.
+  EXPECT_EQ(rig.app.shell.screen.at(9, 15).attr, 0x1F);
+  // The clock runs at row 1, column 56: noon shows with AM.
+  EXPECT_EQ(rig.text(1, 56, 3), "12:");
+  EXPECT_EQ(rig.text(1, 64, 7), " AM STD");
+}
+
+TEST(MainMenu, HTogglesTheRandomFormatHighlighted) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("H");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(15, 15, 34), "< H >    RANDOM File Selected \"\"  ");
+  EXPECT_EQ(rig.app.shell.screen.at(15, 15).attr, colourAttribute(15, 1));
+  EXPECT_EQ(rig.app.config.fileFormat, 1);
+}
+
+TEST(MainMenu, QuitWritesSettingsEvenWhenTheUserStays) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("EN");
+  EXPECT_FALSE(rig.run());
+  EXPECT_TRUE(readWholeFile(rig.dir / "tunebox.cfg").has_value());
+
+  AppRig quit;
+  quit.pastBanner();
+  quit.type("Ey");
+  EXPECT_TRUE(quit.run());
+  EXPECT_EQ(quit.row(9), std::string(80, ' '));
+}
+
+TEST(MainMenu, DiagnosticKeys) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("/");
+  rig.console.pause(0.1);
+  EXPECT_FALSE(rig.run());
+  // The memory report has been shown and row 25 blanked again.
+  EXPECT_EQ(rig.row(25), std::string(80, ' '));
+
+  AppRig dot;
+  dot.pastBanner();
+  dot.type(".Q");
+  EXPECT_FALSE(dot.run());
+  EXPECT_EQ(dot.text(25, 2, 14), "PROGRAMMER  81");
+}
+
+TEST(MainMenu, ShellKeyHandsTheTerminalOverAndBack) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("S");
+  EXPECT_FALSE(rig.run());
+  ASSERT_EQ(rig.children.calls.size(), 1u);
+  EXPECT_EQ(rig.console.suspends(), 1);
+  EXPECT_EQ(rig.text(18, 15, 21), "< S >    Shell to Dos");
+}
+
+TEST(MainMenu, HelpShowsPageZeroAndPagesDown) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.extended(kScanF1);
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(23, 16, 17), " Any Key returns,");
+  // The first line of the main menu help page is highlighted, stars blanked.
+  EXPECT_NE(rig.row(4).find("MAIN MENU HELP"), std::string::npos);
+  EXPECT_EQ(rig.row(4).find('*'), std::string::npos);
+}
+
+TEST(MainMenu, MemoPadSavesItsFile) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.extended(kScanF5);
+  rig.type("first note");
+  rig.console.key(13);
+  rig.extended(kScanF5);  // F5 is Esc while the pad is open
+  rig.console.pause(0.1);
+  EXPECT_FALSE(rig.run());
+  auto memo = readWholeFile(rig.dir / "MEMOPAD.mmo");
+  ASSERT_TRUE(memo.has_value());
+  EXPECT_EQ(memo->substr(0, 20), " 40 \r\nfirst note\r\n\r\n");
+  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+}
+
+}  // namespace
+}  // namespace tb

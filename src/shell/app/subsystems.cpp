@@ -1,0 +1,45 @@
+#include "shell/app/subsystems.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "shell/keys.h"
+
+namespace tb {
+
+namespace {
+
+// The import program: beside our own executable, else on PATH.
+std::string importProgramPath() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = self.parent_path() / "rxbridge";
+    if (::access(beside.c_str(), X_OK) == 0) {
+      return beside.string();
+    }
+  }
+  return "rxbridge";
+}
+
+}  // namespace
+
+void startUpReadDataFiles(App& app) {}
+
+void startUpLoadWorkingFile(App& app) {}
+
+std::string radioMenuName(App& app) { return ""; }
+
+MenuEntry dispatchSubsystemKey(App& app, int key) { return MenuEntry::kResume; }
+
+MenuEntry runImportProgram(App& app) {
+  Shell& sh = app.shell;
+  writeConfig(sh.platform.workDir, app.config);
+  sh.platform.console.suspend();
+  sh.platform.children.run({importProgramPath()});
+  sh.platform.console.resume(sh.screen);
+  return MenuEntry::kResume;
+}
+
+}  // namespace tb
