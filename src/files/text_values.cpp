@@ -1,0 +1,90 @@
+#include "files/text_values.h"
+
+#include "files/frequency_file.h"
+#include "shell/format.h"
+
+namespace tb {
+
+namespace {
+constexpr int kEof = std::char_traits<char>::eof();
+}  // namespace
+
+std::optional<std::string> ValueReader::text() {
+  int c = in_.sbumpc();
+  if (c == kEof) {
+    return std::nullopt;
+  }
+  std::string value;
+  while (c != kEof) {
+    if (c == '\r') {
+      if (in_.sgetc() == '\n') {
+        in_.sbumpc();
+      }
+      break;
+    }
+    if (c == '\n') {
+      break;
+    }
+    if (value.size() < kMaxTextValue) {
+      value.push_back(static_cast<char>(c));
+    }
+    c = in_.sbumpc();
+  }
+  return value;
+}
+
+std::optional<double> ValueReader::number() {
+  auto line = text();
+  if (!line) {
+    return std::nullopt;
+  }
+  return basicVal(*line);
+}
+
+std::optional<int> ValueReader::wholeNumber() {
+  auto value = number();
+  if (!value) {
+    return std::nullopt;
+  }
+  return tb::wholeNumber(*value);
+}
+
+std::optional<unsigned char> ValueReader::byte() {
+  int c = in_.sbumpc();
+  if (c == kEof) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+bool ValueReader::skip(long long n) {
+  // Reading past is bounded by the file itself: a count taken from a hostile
+  // header ends at the end of the file.
+  for (; n > 0; --n) {
+    if (in_.sbumpc() == kEof) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool openDataFile(const std::filesystem::path& path, std::ifstream& in) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    return false;
+  }
+  in.open(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+void appendText(std::string& out, std::string_view text) {
+  out.append(text);
+  out.push_back('\r');
+}
+
+void appendNumber(std::string& out, double value) {
+  out.append(numberFormat(value));
+  out.push_back('\r');
+}
+
+}  // namespace tb
