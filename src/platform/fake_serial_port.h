@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace tb {
+
+/// A serial port for tests: records what is written and when, delivers
+/// queued replies at set times on the (fake) clock, and shows whatever modem
+/// lines the test sets. Waits advance the clock instead of blocking.
+class FakeSerialPort : public SerialPort {
+ public:
+  explicit FakeSerialPort(Clock& clock) : clock_(clock) {}
+
+  /// One write as the device saw it.
+  struct Write {
+    double time;
+    std::string bytes;
+  };
+
+  // What the test sets up.
+  /// Lines shown while open (`present` false imitates a pseudo-terminal).
+  ModemLines lines{true, true, false, false, false, true};
+  /// When set, decides the lines from the clock time instead of `lines`.
+  std::function<ModemLines(double now)> linesAt;
+  /// errno the next open fails with (0 = succeeds).
+  int openErrno = 0;
+  /// errno every write fails with while not 0.
+  int writeErrno = 0;
+  /// errno every read, wait and status request fails with while not 0.
+  int readErrno = 0;
+  /// How many bytes the device takes before it stops taking any (a stalled
+  /// adapter); -1 = unlimited.
+  long acceptLimit = -1;
+  /// Called after every write with the bytes written; may queue replies.
+  std::function<void(FakeSerialPort&, std::string_view)> onWrite;
+
+  /// Queues bytes that arrive `afterSeconds` from now.
+  void deliver(std::string_view bytes, double afterSeconds = 0);
+
+  // What the test inspects.
+  std::vector<Write> writes;
+  /// Everything written, in order.
+  std::string written() const;
+  std::string device;
+  SerialSettings settings;
+  PortDirection direction = PortDirection::kReadWrite;
+  int opens = 0;
+  bool dtr = false;
+  bool rts = false;
+
+  void open(const std::string& device, const SerialSettings& settings,
+            PortDirection direction) override;
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  size_t write(std::string_view bytes, double timeoutSeconds) override;
+  size_t bytesWaiting() override;
+  std::string read(size_t max) override;
+  bool waitReadable(double timeoutSeconds) override;
+  ModemLines modemLines() override;
+  void setModemControl(bool dtr, bool rts) override;
+
+ private:
+  struct Arrival {
+    double time;
+    char byte;
+  };
+  void failIfBroken(int err, const char* what) const;
+
+  Clock& clock_;
+  bool open_ = false;
+  long accepted_ = 0;
+  std::deque<Arrival> incoming_;
+};
+
+}  // namespace tb

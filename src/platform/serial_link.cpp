@@ -1,0 +1,175 @@
+#include "platform/serial_link.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/program_error.h"
+
+namespace tb {
+
+namespace {
+
+/// Longest single block of a wait, so that a key is noticed promptly.
+constexpr double kWaitSlice = 0.02;
+/// Slack added to the wire time of a write whose handshake time-outs are all
+/// off: the kernel buffer normally takes the bytes at once; a device that
+/// stops taking them must still not hang the program.
+constexpr double kWriteSlack = 2.0;
+
+bool keyPressed(const KeyCheck& key) { return key && key(); }
+
+}  // namespace
+
+SerialLink::SerialLink(std::unique_ptr<SerialPort> port, Clock& clock)
+    : port_(std::move(port)), clock_(clock) {}
+
+void SerialLink::open(const std::string& device, const PortSpec& spec,
+                      PortDirection direction, const KeyCheck& key) {
+  close();
+  spec_ = spec;
+  direction_ = direction;
+  device_ = device;
+  port_->open(device, spec.settings, direction);
+  try {
+    port_->setModemControl(true, spec.options.raiseRts);
+    if (!waitLine(Line::kDsr, spec.options.dsrTimeoutMs, key) ||
+        !waitLine(Line::kDcd, spec.options.cdTimeoutMs, key)) {
+      throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "open " + device);
+    }
+  } catch (...) {
+    port_->close();
+    throw;
+  }
+}
+
+void SerialLink::close() { port_->close(); }
+
+bool SerialLink::isOpen() const { return port_->isOpen(); }
+
+void SerialLink::requireOpen(const char* what) const {
+  if (!port_->isOpen()) {
+    throw ProgramError(errc::kDeviceUnavailable, what, "link not open");
+  }
+}
+
+bool SerialLink::waitLine(Line line, int timeoutMs, const KeyCheck& key) {
+  if (timeoutMs <= 0) {
+    return true;
+  }
+  double deadline = clock_.now() + timeoutMs / 1000.0;
+  while (true) {
+    ModemLines m = port_->modemLines();
+    bool on = line == Line::kCts ? m.cts : line == Line::kDsr ? m.dsr : m.dcd;
+    if (on) {
+      return true;
+    }
+    double left = deadline - clock_.now();
+    if (left <= 0 || keyPressed(key)) {
+      return false;
+    }
+    // Modem lines give no event to poll for: look again after a short
+    // sleep.
+    clock_.sleep(std::min(left, 0.01));
+  }
+}
+
+void SerialLink::write(std::string_view bytes, const KeyCheck& key) {
+  requireOpen("write");
+  const SerialOptions& o = spec_.options;
+  if (!waitLine(Line::kCts, o.ctsTimeoutMs, key) ||
+      !waitLine(Line::kDsr, o.dsrTimeoutMs, key) ||
+      !waitLine(Line::kDcd, o.cdTimeoutMs, key)) {
+    throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "write " + device_);
+  }
+  double wire = characterTime() * static_cast<double>(bytes.size());
+  double limit = std::max(o.writeTimeoutMs() / 1000.0, wire + kWriteSlack);
+  size_t done = port_->write(bytes, limit);
+  if (done < bytes.size()) {
+    throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "write " + device_);
+  }
+}
+
+std::string_view SerialLink::lineEnd() const {
+  return spec_.options.lineFeed ? "\r\n" : "\r";
+}
+
+size_t SerialLink::waiting() {
+  requireOpen("read");
+  if (direction_ == PortDirection::kOutputOnly) {
+    return 0;
+  }
+  return port_->bytesWaiting();
+}
+
+std::string SerialLink::readAll() {
+  if (waiting() == 0) {
+    return {};
+  }
+  return port_->read(kMaxReadChunk);
+}
+
+WaitResult SerialLink::waitFor(size_t count, double timeoutSeconds,
+                               const KeyCheck& key) {
+  requireOpen("read");
+  double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
+  while (true) {
+    size_t n = waiting();
+    if (n >= count) {
+      return WaitResult::kReady;
+    }
+    if (keyPressed(key)) {
+      return WaitResult::kKeyWaiting;
+    }
+    double left = deadline - clock_.now();
+    if (left <= 0 || direction_ == PortDirection::kOutputOnly) {
+      return WaitResult::kTimedOut;
+    }
+    double slice = std::min(left, kWaitSlice);
+    if (n == 0) {
+      port_->waitReadable(slice);
+    } else {
+      // Some bytes are in; sleep about as long as the rest needs on the
+      // wire instead of polling a descriptor that stays readable.
+      double rest = characterTime() * static_cast<double>(count - n);
+      clock_.sleep(std::clamp(rest, 0.001, slice));
+    }
+  }
+}
+
+WaitResult SerialLink::waitForCts(bool wanted, double timeoutSeconds,
+                                  const KeyCheck& key) {
+  requireOpen("modem status");
+  double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
+  while (true) {
+    port_->setModemControl(true, true);
+    if (port_->modemLines().cts == wanted) {
+      return WaitResult::kReady;
+    }
+    if (keyPressed(key)) {
+      return WaitResult::kKeyWaiting;
+    }
+    double left = deadline - clock_.now();
+    if (left <= 0) {
+      return WaitResult::kTimedOut;
+    }
+    clock_.sleep(std::min(left, 0.01));
+  }
+}
+
+ModemLines SerialLink::modemLines() {
+  requireOpen("modem status");
+  return port_->modemLines();
+}
+
+void SerialLink::setModemControl(bool dtr, bool rts) {
+  requireOpen("modem control");
+  port_->setModemControl(dtr, rts);
+}
+
+double SerialLink::characterTime() const {
+  const SerialSettings& s = spec_.settings;
+  int bits = 1 + s.dataBits + (s.parity == 'N' ? 0 : 1) + s.stopBits;
+  return s.baud > 0 ? static_cast<double>(bits) / s.baud : 0.0;
+}
+
+}  // namespace tb

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace tb {
+
+/// Asks whether a key is waiting (without reading it). Every wait of a link
+/// ends early when it says yes.
+using KeyCheck = std::function<bool()>;
+
+/// How a wait ended.
+enum class WaitResult { kReady, kKeyWaiting, kTimedOut };
+
+/// Most bytes one read takes from the receive buffer.
+constexpr size_t kMaxReadChunk = 4096;
+
+/// A serial port with the rules of its port string: DTR and RTS raised on
+/// open (RTS not with RS), DSR and carrier awaited on open when their
+/// time-outs are set, CTS, DSR and carrier checked before every write, and
+/// a write that cannot finish in time reported as a device time-out (24).
+/// Waits block in the port's poll or on the clock in short slices and end
+/// when a key is waiting.
+class SerialLink {
+ public:
+  SerialLink(std::unique_ptr<SerialPort> port, Clock& clock);
+
+  /// Opens `device` with the spec; throws ProgramError (68 cannot be
+  /// opened, 24 DSR or carrier missing past the time-out).
+  void open(const std::string& device, const PortSpec& spec,
+            PortDirection direction, const KeyCheck& key = {});
+  void close();
+  bool isOpen() const;
+  const PortSpec& spec() const { return spec_; }
+  PortDirection direction() const { return direction_; }
+  const std::string& device() const { return device_; }
+
+  /// Writes bytes after the handshake checks. A key waiting during a
+  /// handshake wait ends it like its time-out.
+  void write(std::string_view bytes, const KeyCheck& key = {});
+  /// CR, or CR LF with the LF option.
+  std::string_view lineEnd() const;
+
+  /// Bytes waiting (0 on an output-only link).
+  size_t waiting();
+  /// Reads everything waiting, at most kMaxReadChunk bytes.
+  std::string readAll();
+  /// Waits until at least `count` bytes are waiting, a key is waiting or
+  /// the time is up.
+  WaitResult waitFor(size_t count, double timeoutSeconds,
+                     const KeyCheck& key = {});
+  /// Waits until CTS is on (or the port has no lines), a key is waiting or
+  /// the time is up; re-raises DTR and RTS first as the old code did.
+  WaitResult waitForCts(bool wanted, double timeoutSeconds,
+                        const KeyCheck& key = {});
+
+  ModemLines modemLines();
+  void setModemControl(bool dtr, bool rts);
+
+  /// Seconds one character takes on the wire at the current settings.
+  double characterTime() const;
+
+ private:
+  enum class Line { kCts, kDsr, kDcd };
+  /// True when the line came on within the time.
+  bool waitLine(Line line, int timeoutMs, const KeyCheck& key);
+  void requireOpen(const char* what) const;
+
+  std::unique_ptr<SerialPort> port_;
+  Clock& clock_;
+  PortSpec spec_;
+  PortDirection direction_ = PortDirection::kReadWrite;
+  std::string device_;
+};
+
+}  // namespace tb
