@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/config_record.h"
+#include "shell/error_handler.h"
 #include "shell/menu_entry.h"
 #include "shell/shell.h"
 
@@ -22,6 +23,7 @@ struct App {
 
   Shell shell;
   ConfigRecord config;
+  ErrorState errors;
   CommandLine commandLine;
   /// Label of the STANDARD format version shown on the menu.
   std::string formatVersion = "5.02";

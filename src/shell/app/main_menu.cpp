@@ -263,7 +263,14 @@ void mainLoop(App& app, MenuEntry first) {
   MenuEntry entry = first;
   while (entry != MenuEntry::kQuit) {
     try {
-      entry = enterMainMenu(app, entry);
+      try {
+        entry = enterMainMenu(app, entry);
+      } catch (const ProgramError& e) {
+        // A failure no screen handled: report it; whatever the answer, the
+        // step is gone, so the menu resumes (or restarts, by the handler).
+        handleError(app.shell, app.errors, e);
+        entry = MenuEntry::kRestart;
+      }
     } catch (const RestartRequest&) {
       entry = MenuEntry::kRestart;
     }

@@ -112,3 +112,23 @@ TEST(MainMenu, MemoPadSavesItsFile) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(MainMenu, AFailedSettingsWriteIsReportedAndTheProgramStays) {
+  testing::AppRig rig;
+  // A folder in the way of the settings file: the rename cannot succeed.
+  std::filesystem::create_directories(rig.dir / "tunebox.cfg" / "x");
+  rig.pastBanner();
+  rig.type("E");
+  rig.type("\r");  // answers the error message
+  EXPECT_FALSE(rig.run());
+  EXPECT_GE(rig.console.bells(), 1);
+  // Back at the menu, not quit.
+  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+  EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "tunebox.cfg"));
+}
+
+}  // namespace
+}  // namespace tb
