@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
     words.push_back(a);
   }
 
-  auto console = tb::makeCursesConsole();
+  std::string error;
+  auto console = tb::makeCursesConsole(error);
   if (!console) {
+    std::fprintf(stderr, "tunebox: %s\n", error.c_str());
     return 1;
   }
   tb::SystemClock clock;
