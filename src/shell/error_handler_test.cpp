@@ -6,36 +6,14 @@
 #include <vector>
 
 #include "platform/child_runner.h"
-#include "platform/scripted_console.h"
 #include "shell/menu_entry.h"
+#include "shell/recording_console.h"
 #include "shell/windows.h"
 
 namespace tb {
 namespace {
 
-// Scripted keys plus a copy of rows 8..11 each time the screen is shown, so
-// a test can see the message boxes that were up while a key was awaited.
-class RecordingConsole : public ScriptedConsole {
- public:
-  using ScriptedConsole::ScriptedConsole;
-  void present(const ScreenBuffer& screen) override {
-    ScriptedConsole::present(screen);
-    std::string rows;
-    for (int r = 8; r <= 11; ++r) {
-      rows += screen.rowText(r);
-    }
-    frames.push_back(rows);
-  }
-  bool shown(const std::string& text) const {
-    for (const auto& f : frames) {
-      if (f.find(text) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-  std::vector<std::string> frames;
-};
+using testing::RecordingConsole;
 
 struct Rig {
   Rig() : console(clock), shell(Platform{console, clock, children, ".", {}}) {}
