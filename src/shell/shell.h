@@ -136,6 +136,10 @@ struct Shell {
   double spinnerLast = 0;
   bool narrowFrequency = false;  ///< one-shot for formatFrequency
 
+  /// The directory listing in progress (firstDirEntry / nextDirEntry).
+  std::vector<std::string> dirEntries;
+  size_t dirNext = 0;
+
   Colours colours;
   /// Colours the next drawing uses ("COLOR fg, bg" of the original).
   int currentFg = 7, currentBg = 1;
