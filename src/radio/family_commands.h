@@ -1,0 +1,40 @@
+#pragma once
+
+#include "radio/catalogue.h"
+#include "radio/radio_state.h"
+#include "shell/shell.h"
+
+namespace tb {
+
+/// The command set of one protocol family: what it sends at each step of
+/// the radio operations. A step a family has nothing for stays null and
+/// sends nothing. Every family fills its own entry in family_table.cpp.
+struct FamilyCommands {
+  /// Sent right after the link is opened.
+  void (*afterOpen)(Shell&, RadioState&) = nullptr;
+  /// Tuning step 8: the frequency command sent before the mode.
+  void (*frequencyFirst)(Shell&, RadioState&) = nullptr;
+  /// Tuning step 9 for kinds outside the CI-V mode rule: mode normalisation
+  /// and mode command.
+  void (*modeStep)(Shell&, RadioState&) = nullptr;
+  /// Tuning step 9 for kinds under the CI-V mode rule: the mode command,
+  /// sent when the mode differs from the last one sent.
+  void (*civRuleMode)(Shell&, RadioState&, int mode) = nullptr;
+  /// Tuning step 9 for kinds under the CI-V mode rule: sent on every tune
+  /// after the mode.
+  void (*civRuleFrequency)(Shell&, RadioState&) = nullptr;
+  /// Tuning step 10: the tuning command after the mode.
+  void (*tuningCommand)(Shell&, RadioState&) = nullptr;
+  /// SetRadioMode: a mode change alone.
+  void (*setMode)(Shell&, RadioState&, int mode) = nullptr;
+  /// ReadBackTuning: reads the radio's frequency and mode.
+  void (*readBack)(Shell&, RadioState&) = nullptr;
+};
+
+/// The command set of a family (all steps null for families without one).
+const FamilyCommands& familyCommands(ProtocolFamily family);
+
+/// The Icom CI-V command set.
+FamilyCommands icomCommands();
+
+}  // namespace tb

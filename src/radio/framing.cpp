@@ -1,0 +1,276 @@
+#include "radio/framing.h"
+
+#include <array>
+#include <cctype>
+
+#include "radio/catalogue.h"
+#include "shell/format.h"
+
+namespace tb {
+
+uint8_t bcd(int n) {
+  if (n < 0) {
+    n = -n;
+  }
+  n %= 100;
+  return static_cast<uint8_t>(16 * (n / 10) + n % 10);
+}
+
+int bcdInverse(uint8_t b) {
+  int high = b >> 4;
+  int low = b & 0x0F;
+  if (high > 9 || low > 9) {
+    return 0;
+  }
+  return 10 * high + low;
+}
+
+std::string makeFrequencyText(std::string_view frequency) {
+  return formatFrequency(frequency) + "0";
+}
+
+std::string digits10(std::string_view frequencyText) {
+  std::string t(frequencyText);
+  t.resize(11, '0');
+  return t.substr(0, 4) + t.substr(5, 6);
+}
+
+std::string digits9(std::string_view frequencyText) {
+  return digits10(frequencyText).substr(1);
+}
+
+std::string digitsForKind(int kind, std::string_view frequencyText) {
+  return usesTenDigits(kind) ? digits10(frequencyText) : digits9(frequencyText);
+}
+
+DigitGroups digitGroupsFor(int kind) {
+  switch (familyOf(kind)) {
+    case ProtocolFamily::kYaesu:
+      return DigitGroups::kYaesu;
+    case ProtocolFamily::kOptoScan:
+      return DigitGroups::kWide;
+    case ProtocolFamily::kAor2500:
+      return DigitGroups::kAor2500;
+    default:
+      return usesTenDigits(kind) ? DigitGroups::kIcomTen : DigitGroups::kIcom;
+  }
+}
+
+namespace {
+
+struct Group {
+  size_t start;  // 0-based
+  size_t length;
+};
+
+int groupValue(std::string_view digits, Group g) {
+  int value = 0;
+  for (size_t i = g.start; i < g.start + g.length && i < digits.size(); ++i) {
+    char c = digits[i];
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<int> SplitDigits(std::string_view digits, DigitGroups set) {
+  std::vector<Group> groups;
+  switch (set) {
+    case DigitGroups::kYaesu:
+      groups = {{0, 2}, {2, 2}, {4, 2}, {6, 2}};
+      break;
+    case DigitGroups::kWide:
+      groups = {{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 2}};
+      break;
+    case DigitGroups::kAor2500:
+      groups = {{1, 2}, {3, 2}, {5, 2}, {7, 2}};
+      break;
+    case DigitGroups::kIcom:
+      groups = {{0, 1}, {1, 2}, {3, 2}, {5, 2}, {7, 2}};
+      break;
+    case DigitGroups::kIcomTen:
+      groups = {{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 2}};
+      break;
+  }
+  std::vector<int> values;
+  values.reserve(groups.size());
+  for (Group g : groups) {
+    values.push_back(groupValue(digits, g));
+  }
+  return values;
+}
+
+std::string civFrequencyBytes(int kind, std::string_view frequencyText,
+                              int icom735Offset) {
+  DigitGroups set =
+      usesTenDigits(kind) ? DigitGroups::kIcomTen : DigitGroups::kIcom;
+  std::vector<int> g = SplitDigits(digitsForKind(kind, frequencyText), set);
+  std::string bytes;
+  for (size_t i = g.size(); i-- > 0;) {
+    bytes.push_back(static_cast<char>(bcd(g[i])));
+  }
+  if (kind == kind::kIc735) {
+    return icom735Offset == 0 ? bytes.substr(0, 4) : bytes.substr(1, 4);
+  }
+  return bytes;
+}
+
+std::string BuildCivFrame(int destination, int command, std::string_view data) {
+  std::string frame = "\xFE\xFE";
+  frame.push_back(static_cast<char>(destination & 0xFF));
+  frame.push_back(static_cast<char>(kCivControllerAddress));
+  frame.push_back(static_cast<char>(command & 0xFF));
+  frame.append(data);
+  frame.push_back('\xFD');
+  return frame;
+}
+
+size_t findPattern(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) {
+    return std::string_view::npos;
+  }
+  return text.find(pattern);
+}
+
+std::string_view lastChars(std::string_view text, size_t n) {
+  return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+namespace {
+
+uint8_t byteAt(std::string_view s, size_t i) {
+  return static_cast<uint8_t>(s[i]);
+}
+
+/// Data bytes of the last frame in `reply` that is addressed to the PC and
+/// carries `command`; nothing when there is none.
+std::optional<std::string_view> lastFrameToController(std::string_view reply,
+                                                      uint8_t command) {
+  std::optional<std::string_view> found;
+  for (size_t p = 0; p + 5 < reply.size(); ++p) {
+    if (byteAt(reply, p) != 0xFE || byteAt(reply, p + 1) != 0xFE ||
+        byteAt(reply, p + 2) != kCivControllerAddress ||
+        byteAt(reply, p + 4) != command) {
+      continue;
+    }
+    size_t end = reply.find('\xFD', p + 5);
+    if (end == std::string_view::npos) {
+      break;
+    }
+    found = reply.substr(p + 5, end - (p + 5));
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> decodeIcomFrequencyReply(std::string_view reply) {
+  if (findPattern(lastChars(reply, 11), "\xFF\xFD") != std::string_view::npos) {
+    return std::string("0000.00000");
+  }
+  auto data = lastFrameToController(reply, 0x03);
+  if (!data || (data->size() != 4 && data->size() != 5)) {
+    return std::nullopt;
+  }
+  // Least significant byte first; the text is built from the top.
+  std::string text;
+  for (size_t i = data->size(); i-- > 0;) {
+    int v = bcdInverse(byteAt(*data, i));
+    text += v < 10 ? " " + std::to_string(v) : std::to_string(v);
+    if (text.size() == 4 && data->size() == 5) {
+      text.push_back('.');
+    }
+    if (text.size() == 2 && data->size() == 4) {
+      // Four bytes stop at the 100 MHz digit pair.
+      text.push_back('.');
+    }
+  }
+  return formatFrequency(text);
+}
+
+std::optional<int> decodeIcomModeReply(std::string_view reply) {
+  auto data = lastFrameToController(reply, 0x04);
+  if (!data || data->empty()) {
+    return std::nullopt;
+  }
+  return modeForIcomByte(byteAt(*data, 0));
+}
+
+int modeForIcomByte(uint8_t b) {
+  static constexpr std::array<int, 7> kModes = {16, 17, 21, 25, 28, 22, 23};
+  return b < kModes.size() ? kModes[b] : mode::kLsb;
+}
+
+std::string_view icomModeData(int code) {
+  switch (code) {
+    case 16:
+      return std::string_view("\x00", 1);
+    case 17:
+      return "\x01";
+    case 18:
+      return std::string_view("\x05\x00", 2);
+    case 19:
+      return "\x05\x03";
+    case 20:
+      return "\x02";
+    case 21:
+      return "\x02\x01";
+    case 22:
+      return "\x05\x02";
+    case 23:
+      return "\x06";
+    case 24:
+      return std::string_view("\x00", 1);
+    case 25:
+      return "\x03";
+    case 26:
+      return "\x05";
+    case 27:
+      return "\x02\x01";
+    case 28:
+      return "\x04";
+    case 29:
+      return "\x01";
+    default:
+      return "";
+  }
+}
+
+std::string hexBytes(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) {
+      out.push_back(' ');
+    }
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+std::optional<std::string> parseHexBytes(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() ||
+        !std::isxdigit(static_cast<unsigned char>(text[i])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+        (i + 2 < text.size() && text[i + 2] != ' ')) {
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(
+        std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
+
+}  // namespace tb

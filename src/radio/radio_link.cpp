@@ -1,0 +1,247 @@
+#include "radio/radio_link.h"
+
+#include <cerrno>
+
+#include "platform/program_error.h"
+#include "radio/family_commands.h"
+#include "radio/framing.h"
+#include "shell/keys.h"
+
+namespace tb {
+
+namespace {
+
+KeyCheck keyCheckFor(Shell& sh) {
+  return [&sh] { return keyWaiting(sh); };
+}
+
+SerialLink& openLink(RadioState& radio, const char* what) {
+  if (!radio.link.serial || !radio.link.serial->isOpen()) {
+    throw ProgramError(errc::kDeviceUnavailable, what, "radio link not open");
+  }
+  return *radio.link.serial;
+}
+
+/// Runs a write; a device that is gone is opened again on the next try, so
+/// the error handler's retry can succeed once the adapter is back.
+template <typename F>
+void guarded(Shell& sh, RadioState& radio, const char* what, F&& step) {
+  if (!radio.link.serial) {
+    return;  // no link for this kind: nothing is sent
+  }
+  SerialLink& link = *radio.link.serial;
+  if (!link.isOpen()) {
+    link.open(link.device(), link.spec(), link.direction(), keyCheckFor(sh));
+  }
+  try {
+    step(link);
+  } catch (const ProgramError& e) {
+    if (e.code() == errc::kDeviceUnavailable) {
+      link.close();
+    }
+    throw;
+  }
+}
+
+void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
+
+void afterOpen(Shell& sh, RadioState& radio) {
+  int k = radio.radioKind;
+  switch (k) {
+    case 3: {
+      // The AR-3000 wants its port opened three times before it listens.
+      SerialLink& link = openLink(radio, "OpenRadioLink");
+      pause(sh, 0.25);
+      for (int i = 0; i < 2; ++i) {
+        link.close();
+        link.open(link.device(), link.spec(), link.direction(),
+                  keyCheckFor(sh));
+        pause(sh, 0.25);
+      }
+      break;
+    }
+    case 10:
+      for (int i = 0; i < 4; ++i) {
+        SendBytes(sh, radio, "\r");
+        pause(sh, 1.0 / 15);
+      }
+      pause(sh, 1.0 / 15);
+      break;
+    case kind::kOptoScan:
+      SendBytes(sh, radio, BuildCivFrame(kOptoScanAddress, 0x7F, "\x02"));
+      break;
+    case kind::kIcR7100:
+    case kind::kIcR9000:
+      SendBytes(sh, radio, BuildCivFrame(radio.catalogue.civ(k), 0x0E, "\xC0"));
+      break;
+    case 32:
+    case 34:
+      SendBytes(sh, radio, std::string("\x00\x00\x00\x00\x05", 5));
+      break;
+    default:
+      if (auto start = familyCommands(familyOf(k)).afterOpen) {
+        start(sh, radio);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+std::string_view linkOptionsFor(int kind) {
+  switch (kind) {
+    case 0:
+    case 1:
+    case 4:
+    case 7:
+    case 8:
+    case 11:
+    case 32:
+    case 34:
+      return ",DS0,rs";
+    case 5:
+      return ",cs,ds0";
+    case 9:
+      return ",DS0,CS1000";
+    case 10:
+      return ",DS0,RS,CS";
+    default:
+      return kindHasLink(kind) ? ",DS0" : "";
+  }
+}
+
+bool kindHasLink(int kind) {
+  return validKind(kind) && kind != kind::kDemo && kind != kind::kPlaceholder;
+}
+
+void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config) {
+  RadioLink& link = radio.link;
+  link.openedAt = sh.platform.clock.now();
+  CloseRadioLink(radio);
+  sh.functionKeys[1] = 159;
+  checkPortStrings(config);
+  int k = radio.radioKind;
+  if (!kindHasLink(k)) {
+    return;
+  }
+  link.openString = config.radioPortSpec + std::string(linkOptionsFor(k));
+  std::string why;
+  auto spec = parsePortSpec(link.openString, &why);
+  if (!spec) {
+    throw ProgramError(kBadPortString, "OpenRadioLink " + link.openString, why);
+  }
+  const std::string& device = link.comPorts.device(spec->comNumber);
+  PortDirection direction = outputOnlyLink(k) ? PortDirection::kOutputOnly
+                                              : PortDirection::kReadWrite;
+  auto serial =
+      std::make_unique<SerialLink>(link.makePort(), sh.platform.clock);
+  serial->open(device, *spec, direction, keyCheckFor(sh));
+  link.serial = std::move(serial);
+  afterOpen(sh, radio);
+}
+
+void CloseRadioLink(RadioState& radio) {
+  if (radio.link.serial) {
+    radio.link.serial->close();
+    radio.link.serial.reset();
+  }
+}
+
+bool radioLinkOpen(const RadioState& radio) {
+  return radio.link.serial && radio.link.serial->isOpen();
+}
+
+void SendBytes(Shell& sh, RadioState& radio, std::string_view bytes) {
+  guarded(sh, radio, "SendBytes",
+          [&](SerialLink& link) { link.write(bytes, keyCheckFor(sh)); });
+}
+
+void SendLine(Shell& sh, RadioState& radio, std::string_view text) {
+  guarded(sh, radio, "SendLine", [&](SerialLink& link) {
+    std::string line(text);
+    line += link.lineEnd();
+    link.write(line, keyCheckFor(sh));
+  });
+}
+
+namespace {
+
+/// Waits for CTS to reach `wanted`; false when a key ended the wait.
+bool ctsWait(Shell& sh, SerialLink& link, bool wanted, const char* what) {
+  switch (link.waitForCts(wanted, kCtsTimeout, keyCheckFor(sh))) {
+    case WaitResult::kReady:
+      return true;
+    case WaitResult::kKeyWaiting:
+      return false;
+    case WaitResult::kTimedOut:
+      break;
+  }
+  throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, what);
+}
+
+}  // namespace
+
+void SendPacedDrake(Shell& sh, RadioState& radio, std::string_view text) {
+  double delay = radio.drakeCharDelay == 0 ? 0.015 : radio.drakeCharDelay;
+  guarded(sh, radio, "SendPacedDrake", [&](SerialLink& link) {
+    std::string all(text);
+    all.push_back('\r');
+    for (char c : all) {
+      if (!ctsWait(sh, link, true, "SendPacedDrake")) {
+        return;
+      }
+      link.write(std::string_view(&c, 1), keyCheckFor(sh));
+      pause(sh, delay);
+    }
+  });
+}
+
+void SendHandshakedAor(Shell& sh, RadioState& radio, std::string_view text) {
+  guarded(sh, radio, "SendHandshakedAor", [&](SerialLink& link) {
+    if (!ctsWait(sh, link, true, "SendHandshakedAor")) {
+      return;
+    }
+    link.write(" ", keyCheckFor(sh));
+    if (!ctsWait(sh, link, false, "SendHandshakedAor")) {
+      return;
+    }
+    std::string all(text);
+    all += "\r\n";
+    for (char c : all) {
+      link.write(std::string_view(&c, 1), keyCheckFor(sh));
+      pause(sh, 1.0 / 30);
+    }
+  });
+}
+
+std::string WaitReply(Shell& sh, RadioState& radio, size_t minCount,
+                      double timeoutSeconds, ReplyStatus* status) {
+  RadioLink& link = radio.link;
+  link.reply.clear();
+  ReplyStatus result = ReplyStatus::kNoLink;
+  if (link.serial && link.serial->isOpen()) {
+    KeyCheck key;
+    if (!radio.tuning.autoRead) {
+      key = keyCheckFor(sh);
+    }
+    switch (link.serial->waitFor(minCount, timeoutSeconds, key)) {
+      case WaitResult::kReady:
+        result = ReplyStatus::kComplete;
+        link.reply = link.serial->readAll();
+        break;
+      case WaitResult::kKeyWaiting:
+        result = ReplyStatus::kKeyWaiting;
+        break;
+      case WaitResult::kTimedOut:
+        result = ReplyStatus::kTimedOut;
+        link.reply = link.serial->readAll();
+        break;
+    }
+  }
+  if (status != nullptr) {
+    *status = result;
+  }
+  return link.reply;
+}
+
+}  // namespace tb
