@@ -132,3 +132,30 @@ TEST(MainMenu, AFailedSettingsWriteIsReportedAndTheProgramStays) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
+  for (const char* k : {"A", "B", "3", "C", "F", "1", "2", "4", "5", "9", "Z",
+                        "x"}) {
+    testing::AppRig rig;
+    rig.pastBanner();
+    rig.type(k);
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections") << k;
+    EXPECT_TRUE(rig.app.shell.windows.empty()) << k;
+  }
+}
+
+TEST(MainMenu, DSelectsTheSimulatedRadioAndUTogglesTheClock) {
+  testing::AppRig rig;
+  rig.pastBanner();
+  rig.type("DU");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.app.config.radioKind, 31);
+  EXPECT_EQ(rig.text(1, 64, 7), "    UTC");
+}
+
+}  // namespace
+}  // namespace tb

@@ -31,7 +31,16 @@ void startUpLoadWorkingFile(App& app) {}
 
 std::string radioMenuName(App& app) { return ""; }
 
-MenuEntry dispatchSubsystemKey(App& app, int key) { return MenuEntry::kResume; }
+MenuEntry dispatchSubsystemKey(App& app, int key) {
+  switch (key) {
+    case 'D':
+      // The simulated radio, for use without hardware.
+      app.config.radioKind = 31;
+      return MenuEntry::kRedraw;
+    default:
+      return MenuEntry::kResume;
+  }
+}
 
 MenuEntry runImportProgram(App& app) {
   Shell& sh = app.shell;
