@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,49 +9,10 @@
 #include <csignal>
 #include <string>
 
+#include "platform/curses/test_pty.h"
+
 namespace tb {
 namespace {
-
-class PtyPair {
- public:
-  PtyPair() {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
-      master_ = slave_ = -1;
-    }
-  }
-  ~PtyPair() {
-    if (master_ >= 0) {
-      close(master_);
-      close(slave_);
-    }
-  }
-  int master() const { return master_; }
-  int slave() const { return slave_; }
-
-  /// Everything the other side wrote, waiting up to 1 s for the first byte.
-  std::string drain() const {
-    std::string out;
-    pollfd p{master_, POLLIN, 0};
-    int wait = 1000;
-    while (poll(&p, 1, wait) > 0 && (p.revents & POLLIN) != 0) {
-      char buf[512];
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) {
-        break;
-      }
-      out.append(buf, static_cast<size_t>(n));
-      wait = 50;
-    }
-    return out;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 bool canonical(int fd) {
   termios t{};
@@ -64,7 +24,7 @@ enum class Ending { kRaise, kNullWrite, kExit };
 
 // Runs a child that puts the terminal into raw mode, arms the guard and then
 // ends as told. Returns the wait status.
-int runChild(const PtyPair& pty, Ending how, int sig, bool ignoreFirst) {
+int runChild(const TestPty& pty, Ending how, int sig, bool ignoreFirst) {
   pid_t pid = fork();
   if (pid == 0) {
     rlimit noCore{0, 0};
@@ -110,7 +70,7 @@ TEST(TerminalGuard, RestoresThenEndsWithTheSignal) {
       {SIGSEGV, Ending::kNullWrite, "genuine null pointer write"},
   };
   for (const auto& c : cases) {
-    PtyPair pty;
+    TestPty pty;
     ASSERT_GE(pty.master(), 0);
     int status = runChild(pty, c.how, c.sig, false);
     ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
@@ -121,7 +81,7 @@ TEST(TerminalGuard, RestoresThenEndsWithTheSignal) {
 }
 
 TEST(TerminalGuard, RestoresOnExitWithoutCleanUp) {
-  PtyPair pty;
+  TestPty pty;
   ASSERT_GE(pty.master(), 0);
   int status = runChild(pty, Ending::kExit, 0, false);
   ASSERT_TRUE(WIFEXITED(status));
@@ -131,7 +91,7 @@ TEST(TerminalGuard, RestoresOnExitWithoutCleanUp) {
 }
 
 TEST(TerminalGuard, SignalIgnoredAtStartStaysIgnored) {
-  PtyPair pty;
+  TestPty pty;
   ASSERT_GE(pty.master(), 0);
   int status = runChild(pty, Ending::kRaise, SIGHUP, true);
   ASSERT_TRUE(WIFEXITED(status));
@@ -139,7 +99,7 @@ TEST(TerminalGuard, SignalIgnoredAtStartStaysIgnored) {
 }
 
 TEST(TerminalGuard, WindowSizeChangesWakeThePipe) {
-  PtyPair pty;
+  TestPty pty;
   ASSERT_GE(pty.master(), 0);
   termios t{};
   tcgetattr(pty.slave(), &t);
