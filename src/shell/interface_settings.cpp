@@ -1,0 +1,88 @@
+#include "shell/interface_settings.h"
+
+#include "shell/field_editor.h"
+#include "shell/format.h"
+#include "shell/keys.h"
+#include "shell/windows.h"
+
+namespace tb {
+
+namespace {
+
+bool escaped(const std::string& answer) {
+  return answer.size() == 1 && answer[0] == key::kEsc;
+}
+
+std::string editPort(Shell& sh, const char* prompt, const std::string& now) {
+  sh.setColours(sh.colours.boxFg, sh.colours.textBg);
+  FieldRequest& f = sh.field;
+  f.row = 20;
+  f.column = 5;
+  f.width = 25;
+  f.upperCase = true;
+  f.prompt = prompt;
+  f.defaultText = now;
+  return editField(sh);
+}
+
+}  // namespace
+
+void saveConfig(Shell& sh, ErrorState& errors, const ConfigRecord& config) {
+  withRetry(sh, errors, "write tunebox.cfg",
+            [&] { writeConfig(sh.platform.workDir, config); });
+}
+
+int readOneKey(Shell& sh) {
+  int code = -1;
+  while (code < 0) {
+    code = readKeyWithin(sh, 3600);
+  }
+  code = upperKey(code);
+  sh.lastKey = std::string(1, static_cast<char>(code));
+  return code;
+}
+
+MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
+                            ConfigRecord& config) {
+  checkPortStrings(config);
+  std::string answer =
+      editPort(sh, "Set RADIO Interface - Example- COM1:4800,N,8,2 ",
+               config.radioPortSpec);
+  if (!escaped(answer)) {
+    config.radioPortSpec = answer;
+    saveConfig(sh, errors, config);
+  }
+  // Even when the port is left as it was, the current radio remembers the
+  // serial settings that go with it; a text that names no COM port has none
+  // and must not wipe the stored ones.
+  const std::string& spec = config.radioPortSpec;
+  if (config.radioKind >= 0 &&
+      config.radioKind < static_cast<int>(config.serialSettings.size()) &&
+      spec.size() > 5 && upperCase(spec.substr(0, 3)) == "COM") {
+    config.serialSettings[config.radioKind] = spec.substr(5);
+  }
+  answer = editPort(
+      sh, "Set T N C Interface - Present setting is :", config.tncPortSpec);
+  if (!escaped(answer)) {
+    config.tncPortSpec = answer;
+    saveConfig(sh, errors, config);
+  }
+  return MenuEntry::kRedraw;
+}
+
+void askSaveColours(Shell& sh, ErrorState& errors, ConfigRecord& config,
+                    bool& colourChanged) {
+  if (!colourChanged) {
+    return;
+  }
+  std::string prompt = "SAVE COLOR CHANGES TO DISK <Y/N>";
+  prompt.resize(78 - 24 + 1, ' ');
+  printAt(sh, 24, 24, prompt);
+  int answer = readOneKey(sh);
+  colourChanged = false;
+  if (answer == 'Y') {
+    saveConfig(sh, errors, config);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/config_record.h"
+#include "shell/error_handler.h"
+#include "shell/menu_entry.h"
+#include "shell/shell.h"
+
+namespace tb {
+
+/// Writes tunebox.cfg under the general error handler: a failed write
+/// (61 for a full disk) is reported, the old file stays, and the handler's
+/// recovery applies (the main menu, by RestartRequest).
+void saveConfig(Shell& sh, ErrorState& errors, const ConfigRecord& config);
+
+/// Main menu "G": edits the radio and TNC port strings, writing the
+/// configuration after each accepted answer, and copies the radio port's
+/// serial settings to the current radio kind. Returns Redraw.
+MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
+                            ConfigRecord& config);
+
+/// After the colour setup: when `colourChanged`, asks on row 24 whether to
+/// save and writes the configuration only on "Y". Clears `colourChanged`.
+void askSaveColours(Shell& sh, ErrorState& errors, ConfigRecord& config,
+                    bool& colourChanged);
+
+/// Reads one key without the clock or the status line; upper-cased, also
+/// left in lastKey.
+int readOneKey(Shell& sh);
+
+}  // namespace tb
