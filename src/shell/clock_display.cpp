@@ -25,7 +25,7 @@ int zoneOffsetFor(int zoneIndex) {
 
 std::string clockText(const ClockState& clock, int hour, int minute,
                       int second) {
-  char hms[16];
+  char hms[40];
   std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", hour % 24, minute % 60,
                 second % 60);
   std::string text(hms);
