@@ -40,14 +40,10 @@ std::string clockText(const ClockState& clock, int hour, int minute,
     }
   } else {
     suffix = "    UTC";
-    int h = clock.utcOffsetHours + hour;
-    while (h > 23) {
-      h -= 24;
-    }
-    if (h < 0) {
-      h += 24;
-    }
-    char buf[8];
+    // The offset comes from the settings file and may be anything: reduce
+    // it first, so no value can overflow, loop long or print a minus sign.
+    int h = (clock.utcOffsetHours % 24 + hour % 24 + 48) % 24;
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", h);
     hourText = buf;
   }

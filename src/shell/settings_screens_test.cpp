@@ -234,6 +234,20 @@ TEST(ClockForms, LocalAndUtcTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(clockText(c.clock, c.h, c.m, c.s), c.text) << c.text;
   }
+  // Offsets from a damaged settings file still give an hour 00..23.
+  struct Odd {
+    int offset, hour;
+    const char* text;
+  } odd[] = {{24, 21, "21:15:00    UTC"},
+             {-3, 1, "22:15:00    UTC"},
+             {2147483647, 0, "07:15:00    UTC"},
+             {-2147483647 - 1, 0, "16:15:00    UTC"}};
+  for (const auto& o : odd) {
+    ClockState c;
+    c.utcDisplay = 1;
+    c.utcOffsetHours = o.offset;
+    EXPECT_EQ(clockText(c, o.hour, 15, 0), o.text) << o.offset;
+  }
 }
 
 TEST_F(Screens, CorrectionMovesTheClockAndTimeStamps) {
