@@ -1,0 +1,223 @@
+// tunebox-rigsim: an Icom receiver on a pseudo-terminal, for trying the
+// program without a radio and for the tests of the serial link.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "icom_emulator.h"
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+double monotonicNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) {
+      out.push_back(' ');
+    }
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+void usage(FILE* to) {
+  std::fputs(
+      "usage: tunebox-rigsim [options]\n"
+      "Acts as an Icom receiver on a new pseudo-terminal and prints its path\n"
+      "on the first line of standard output. Point COM1 at it:\n"
+      "  tunebox --com1=/dev/pts/N   (or TUNEBOX_COM1=/dev/pts/N)\n"
+      "options:\n"
+      "  --address=N       CI-V address in decimal (default 8)\n"
+      "  --signal=SPEC     a busy channel: MHZ[:LEVEL][@FROM-TO], LEVEL the\n"
+      "                    S-meter reading 0..255 (default 200), FROM-TO\n"
+      "                    seconds after the start; may be repeated\n"
+      "  --log=FILE        write every frame received (RX) and every answer\n"
+      "                    (TX) as a line of hex bytes\n"
+      "  --link=PATH       also make PATH a symbolic link to the terminal\n"
+      "  --four-byte       answer frequency reads with four bytes\n"
+      "  --no-echo         do not echo frames (interfaces without echo)\n"
+      "Stops on SIGINT or SIGTERM.\n",
+      to);
+}
+
+bool valueOf(std::string_view arg, std::string_view name, std::string& out) {
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+      arg[name.size()] == '=') {
+    out = std::string(arg.substr(name.size() + 1));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using tb::rigsim::EmulatorOptions;
+  EmulatorOptions options;
+  std::string logPath;
+  std::string linkPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+      usage(stdout);
+      return 0;
+    } else if (valueOf(arg, "--address", value)) {
+      char* end = nullptr;
+      long a = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || a < 1 || a > 0xDF) {
+        std::fprintf(stderr, "tunebox-rigsim: bad address %s\n", value.c_str());
+        return 2;
+      }
+      options.address = static_cast<int>(a);
+    } else if (valueOf(arg, "--signal", value)) {
+      auto s = tb::rigsim::parseSignal(value);
+      if (!s) {
+        std::fprintf(stderr, "tunebox-rigsim: bad signal %s\n", value.c_str());
+        return 2;
+      }
+      options.signals.push_back(*s);
+    } else if (valueOf(arg, "--log", value)) {
+      logPath = value;
+    } else if (valueOf(arg, "--link", value)) {
+      linkPath = value;
+    } else if (arg == "--four-byte") {
+      options.frequencyBytes = 4;
+    } else if (arg == "--no-echo") {
+      options.echo = false;
+    } else {
+      std::fprintf(stderr, "tunebox-rigsim: unknown option %s\n", argv[i]);
+      usage(stderr);
+      return 2;
+    }
+  }
+
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    std::perror("tunebox-rigsim: pseudo-terminal");
+    return 1;
+  }
+  const char* name = ptsname(master);
+  if (name == nullptr) {
+    std::perror("tunebox-rigsim: ptsname");
+    return 1;
+  }
+  std::string slavePath = name;
+  // Holding the terminal side open keeps the bus alive while the program
+  // closes and reopens its port; raw mode from the start so that nothing
+  // is echoed by the line discipline before the program sets its modes.
+  int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  if (slave < 0 || tcgetattr(slave, &t) != 0) {
+    std::perror("tunebox-rigsim: terminal side");
+    return 1;
+  }
+  cfmakeraw(&t);
+  if (tcsetattr(slave, TCSANOW, &t) != 0) {
+    std::perror("tunebox-rigsim: raw mode");
+    return 1;
+  }
+  FILE* log = nullptr;
+  if (!logPath.empty()) {
+    log = std::fopen(logPath.c_str(), "w");
+    if (log == nullptr) {
+      std::perror("tunebox-rigsim: log");
+      return 1;
+    }
+  }
+  if (!linkPath.empty()) {
+    unlink(linkPath.c_str());
+    if (symlink(slavePath.c_str(), linkPath.c_str()) != 0) {
+      std::perror("tunebox-rigsim: link");
+      return 1;
+    }
+  }
+
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  std::printf("%s\n", slavePath.c_str());
+  std::fflush(stdout);
+
+  tb::rigsim::IcomEmulator radio(options);
+  double start = monotonicNow();
+  size_t framesLogged = 0;
+  size_t answersLogged = 0;
+  while (stopRequested == 0) {
+    pollfd p{master, POLLIN, 0};
+    int r = poll(&p, 1, 200);
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r < 0) {
+      std::perror("tunebox-rigsim: poll");
+      break;
+    }
+    if (r == 0) {
+      continue;
+    }
+    char buf[512];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    std::string out = radio.receive(
+        std::string_view(buf, static_cast<size_t>(n)), monotonicNow() - start);
+    if (log != nullptr) {
+      for (; framesLogged < radio.frames.size(); ++framesLogged) {
+        std::fprintf(log, "RX %s\n", hex(radio.frames[framesLogged]).c_str());
+      }
+      for (; answersLogged < radio.answers.size(); ++answersLogged) {
+        std::fprintf(log, "TX %s\n", hex(radio.answers[answersLogged]).c_str());
+      }
+      std::fflush(log);
+    }
+    size_t done = 0;
+    while (done < out.size()) {
+      ssize_t w = write(master, out.data() + done, out.size() - done);
+      if (w < 0 && errno == EINTR) {
+        continue;
+      }
+      if (w <= 0) {
+        break;
+      }
+      done += static_cast<size_t>(w);
+    }
+  }
+  if (log != nullptr) {
+    std::fclose(log);
+  }
+  if (!linkPath.empty()) {
+    unlink(linkPath.c_str());
+  }
+  close(slave);
+  close(master);
+  return 0;
+}
