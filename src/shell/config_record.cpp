@@ -1,6 +1,7 @@
 #include "shell/config_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -140,8 +141,15 @@ std::string fieldText(const ConfigFieldRef& ref) {
 // Reads at most kMaxConfigBytes; empty when the file cannot be read.
 std::string readBounded(const fs::path& path) {
   std::string out;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open and a regular-file check: a pipe or device put in
+  // the file's place must not stall the start-up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     return out;
   }
   char buf[16384];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,6 +344,17 @@ TEST_F(ConfigFileTest, MissingFileLeavesEveryDefault) {
   EXPECT_EQ(c.tncPortSpec, "COM1:4800,N,8,2");
   EXPECT_EQ(c.bandOffsets[2], ".292");
   EXPECT_EQ(entriesInDir(), 0);  // reading creates nothing
+
+  // Something that is not a file in its place reads as no file, at once.
+  ASSERT_EQ(::mkfifo((dir_ / "tunebox.cfg").c_str(), 0600), 0);
+  ConfigRecord fromPipe;
+  readConfig(dir_, fromPipe);
+  EXPECT_EQ(fromPipe.fieldsRead, 0);
+  fs::remove(dir_ / "tunebox.cfg");
+  fs::create_directory(dir_ / "tunebox.cfg");
+  ConfigRecord fromFolder;
+  readConfig(dir_, fromFolder);
+  EXPECT_EQ(fromFolder.fieldsRead, 0);
 }
 
 TEST(ConfigDefaults, CorrectValuesOutOfRange) {
