@@ -1,0 +1,45 @@
+// Radio replies and port strings are outside input: whatever bytes arrive,
+// the parsers must neither crash nor produce malformed results.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/serial_port.h"
+#include "radio/framing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (auto f = tb::decodeIcomFrequencyReply(bytes)) {
+    if (f->size() != 10 || (*f)[4] != '.') {
+      std::abort();
+    }
+  }
+  if (auto m = tb::decodeIcomModeReply(bytes)) {
+    if (*m < 16 || *m > 33) {
+      std::abort();
+    }
+  }
+  size_t cut = size > 0 ? data[0] % (size + 1) : 0;
+  size_t at = tb::findPattern(bytes.substr(cut), bytes.substr(0, cut % 5));
+  if (at != std::string_view::npos && at > size) {
+    std::abort();
+  }
+  (void)tb::lastChars(bytes, cut);
+  std::string text = tb::makeFrequencyText(bytes);
+  if (text.size() != 11) {
+    std::abort();
+  }
+  for (auto set : {tb::DigitGroups::kYaesu, tb::DigitGroups::kWide,
+                   tb::DigitGroups::kAor2500, tb::DigitGroups::kIcom,
+                   tb::DigitGroups::kIcomTen}) {
+    for (int g : tb::SplitDigits(bytes, set)) {
+      if (g < 0 || g > 99) {
+        std::abort();
+      }
+    }
+  }
+  (void)tb::parsePortSpec(bytes);
+  (void)tb::parseHexBytes(bytes);
+  return 0;
+}
