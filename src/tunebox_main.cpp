@@ -1,7 +1,9 @@
 // tunebox: receiver control, scanning and logging in an 80x25 terminal.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/curses/curses_console.h"
+#include "platform/printer.h"
 #include "shell/app/app.h"
 
 namespace {
@@ -25,14 +28,17 @@ void printUsage() {
       "options:\n"
       "  --help          show this text\n"
       "  --version       show the version\n"
+      "%s"
       "\n"
-      "Settings and data files are kept in the current folder.\n");
+      "Settings and data files are kept in the current folder.\n",
+      tb::printerHelpText().c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> words;
+  std::optional<std::string> printerOption;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -42,6 +48,10 @@ int main(int argc, char** argv) {
     if (a == "--version") {
       std::printf("tunebox %s\n", TUNEBOX_VERSION);
       return 0;
+    }
+    if (a.rfind("--printer=", 0) == 0) {
+      printerOption = a.substr(10);
+      continue;
     }
     if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "tunebox: unknown option %s (try --help)\n",
@@ -61,6 +71,11 @@ int main(int argc, char** argv) {
   tb::PosixChildRunner children;
   tb::App app(tb::Platform{*console, clock, children,
                            std::filesystem::current_path(), TUNEBOX_DATA_DIR});
+  const char* printerEnv = std::getenv("TUNEBOX_PRINTER");
+  bool askSystem = !printerOption && !(printerEnv && *printerEnv);
+  app.printer = tb::makePrinter(tb::choosePrinterDestination(
+      printerOption, printerEnv, app.shell.platform.workDir,
+      askSystem && tb::systemHasDefaultPrinter()));
   if (!words.empty()) {
     app.commandLine.stem = words[0];
   }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/printer.h"
 
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
@@ -24,6 +27,8 @@ struct App {
   Shell shell;
   ConfigRecord config;
   ErrorState errors;
+  /// LPT1: where print runs go (none in tests that do not print).
+  std::unique_ptr<Printer> printer;
   CommandLine commandLine;
   /// Label of the STANDARD format version shown on the menu.
   std::string formatVersion = "5.02";

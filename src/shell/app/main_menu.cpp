@@ -6,6 +6,9 @@
 #include "shell/app/app.h"
 #include "shell/app/subsystems.h"
 #include "shell/clock_display.h"
+#include "shell/colour_setup.h"
+#include "shell/date_time.h"
+#include "shell/interface_settings.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -46,11 +49,7 @@ void mainMenuRestart(App& app) {
   discardKeys(sh, 20);
   ConfigRecord& cfg = app.config;
   Colours& c = sh.colours;
-  c.textFg = cfg.textFg();
-  c.boxFg = cfg.boxFg();
-  c.textBg = cfg.textBg();
-  c.boxBg = cfg.boxBg();
-  c.borderColour = cfg.borderColour();
+  coloursFromTable(sh, cfg);
   if (cfg.textFg() == 0 && cfg.boxFg() == 0 && cfg.textBg() == 0) {
     // No colours stored: the start-up set. The box foreground would be 0
     // here too, black on blue, so it takes its default as well.
@@ -151,7 +150,7 @@ MenuEntry confirmQuit(App& app) {
   Shell& sh = app.shell;
   // The settings are written before the question, so they are kept even
   // when the user stays.
-  writeConfig(sh.platform.workDir, app.config);
+  saveConfig(sh, app.errors, app.config);
   showMessage(sh, "Are you S U R E You want to Quit ???");
   if (sh.lastKey == "Y") {
     sh.colours = Colours{7, 0, 7, 0, 0};
@@ -254,6 +253,13 @@ MenuEntry dispatchMainKey(App& app, int code) {
       return openCommandShell(app);
     case 'I':
       return runImportProgram(app);
+    case 'G':
+      return interfaceSettings(sh, app.errors, app.config);
+    case 'T':
+      return setDateTimeZone(sh, app.errors, app.config);
+    case key::kAltC:
+      sh.statusLineOff = false;
+      return colourSetupScreen(sh, app.errors, app.config);
     default:
       return dispatchSubsystemKey(app, code);
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "shell/interface_settings.h"
 #include "shell/keys.h"
 
 namespace tb {
@@ -44,7 +45,7 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
 
 MenuEntry runImportProgram(App& app) {
   Shell& sh = app.shell;
-  writeConfig(sh.platform.workDir, app.config);
+  saveConfig(sh, app.errors, app.config);
   sh.platform.console.suspend();
   sh.platform.children.run({importProgramPath()});
   sh.platform.console.resume(sh.screen);
