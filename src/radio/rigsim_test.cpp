@@ -262,6 +262,18 @@ TEST_F(RigsimTest, UnpluggedDeviceEndsInTheDeviceErrorNotAHang) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
 }
 
+TEST(RigsimOptionsTest, BadOptionsAreRefused) {
+  for (const char* bad : {"--signal=abc", "--signal=145.5:300",
+                          "--signal=145.5@5", "--address=0", "--bogus"}) {
+    SCOPED_TRACE(bad);
+    Child sim({rigsimPath(), bad});
+    EXPECT_EQ(sim.firstLine(2), "");
+    int status = sim.stop(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+  }
+}
+
 TEST(RigctlTest, OutsideClientReadsBackWhatItSet) {
   if (system("command -v rigctl > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "rigctl is not installed (Debian: libhamlib-utils)";
