@@ -227,6 +227,22 @@ TEST(StandardFormatTest, ValuesAreReadLeniently) {
   EXPECT_EQ(file.record(1).agc, -2);
 }
 
+TEST(StandardFormatTest, ACtrlZAfterTheLastValueEndsTheFile) {
+  // An old layout file without its bandwidth groups, closed by a DOS
+  // editor: the Ctrl-Z is the end of the file, not a value.
+  FrequencyFile f;
+  f.recordCount = 1;
+  f.record(1).frequency = "0146.52000";
+  f.formatVersion = 1;
+  std::string bytes = encodeStandardFile(f);
+  bytes = bytes.substr(0, bytes.size() - 9) + "\x1a";
+  FrequencyFile file;
+  file.formatVersion = 1;
+  auto result = readBytes(bytes, file);
+  EXPECT_EQ(file.recordCount, 1);
+  EXPECT_TRUE(result.endedEarly);
+}
+
 TEST(StandardFormatTest, OverLongLinesAreCutAndTheValuesAfterThemStayInStep) {
   std::string bytes = " 1 \r\n0146.52000\r 22 \r" + std::string(10000, 'D') +
                       "\r 1 \r\r\r.005\r 0 \r 1 \r";

@@ -7,11 +7,14 @@ namespace tb {
 
 namespace {
 constexpr int kEof = std::char_traits<char>::eof();
+constexpr int kDosEndOfFile = 0x1A;
 }  // namespace
 
 std::optional<std::string> ValueReader::text() {
   int c = in_.sbumpc();
-  if (c == kEof) {
+  // DOS editors end a text file with Ctrl-Z; where a value would begin it
+  // marks the end of the file.
+  if (c == kEof || c == kDosEndOfFile) {
     return std::nullopt;
   }
   std::string value;

@@ -16,8 +16,9 @@ constexpr size_t kMaxTextValue = 255;
 /// Reads the values of the program's sequential data files: one value per
 /// line, each ended by a carriage return. A line feed right after the
 /// carriage return is skipped; a line feed alone also ends a value, so that
-/// files that went through an editor on another system still read. Memory
-/// stays bounded whatever the input.
+/// files that went through an editor on another system still read, and a
+/// Ctrl-Z where a value would begin ends the file, as DOS editors left it.
+/// Memory stays bounded whatever the input.
 class ValueReader {
  public:
   explicit ValueReader(std::istream& in) : in_(*in.rdbuf()) {}
