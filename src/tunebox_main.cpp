@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/curses/curses_console.h"
 #include "platform/printer.h"
+#include "platform/serial_port.h"
 #include "shell/app/app.h"
 
 namespace {
@@ -28,9 +29,10 @@ void printUsage() {
       "options:\n"
       "  --help          show this text\n"
       "  --version       show the version\n"
-      "%s"
+      "%s%s"
       "\n"
       "Settings and data files are kept in the current folder.\n",
+      std::string(tb::comPortHelpText()).c_str(),
       tb::printerHelpText().c_str());
 }
 
@@ -39,6 +41,8 @@ void printUsage() {
 int main(int argc, char** argv) {
   std::vector<std::string> words;
   std::optional<std::string> printerOption;
+  tb::ComPortMap comPorts = tb::comPortMapFromEnvironment(
+      std::getenv("TUNEBOX_COM1"), std::getenv("TUNEBOX_COM2"));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -48,6 +52,9 @@ int main(int argc, char** argv) {
     if (a == "--version") {
       std::printf("tunebox %s\n", TUNEBOX_VERSION);
       return 0;
+    }
+    if (tb::takeComPortOption(a, comPorts)) {
+      continue;
     }
     if (a.rfind("--printer=", 0) == 0) {
       printerOption = a.substr(10);
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
   tb::PosixChildRunner children;
   tb::App app(tb::Platform{*console, clock, children,
                            std::filesystem::current_path(), TUNEBOX_DATA_DIR});
+  app.radio.link.comPorts = comPorts;
   const char* printerEnv = std::getenv("TUNEBOX_PRINTER");
   bool askSystem = !printerOption && !(printerEnv && *printerEnv);
   app.printer = tb::makePrinter(tb::choosePrinterDestination(

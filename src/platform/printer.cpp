@@ -242,13 +242,12 @@ bool systemHasDefaultPrinter(double timeoutSeconds) {
 }
 
 std::string printerHelpText() {
-  return "  --printer=DEST      where printed text goes (the LPT1 printer):\n"
-         "                      a file to append to, or |COMMAND ARGS to pipe\n"
-         "                      into a print command (run without a shell).\n"
-         "                      Default: |lp when a default printer is set "
-         "up,\n"
-         "                      otherwise the file LPT1.PRN in the working\n"
-         "                      folder. TUNEBOX_PRINTER=DEST does the same.\n";
+  return "  --printer=DEST  where printed text goes (the LPT1 printer): a\n"
+         "                  file to append to, or |COMMAND ARGS to pipe into\n"
+         "                  a print command (run without a shell). Default:\n"
+         "                  |lp when a default printer is set up, otherwise\n"
+         "                  the file LPT1.PRN in the working folder; also\n"
+         "                  TUNEBOX_PRINTER=DEST.\n";
 }
 
 // ---------------------------------------------------------------- files

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/printer.h"
-
+#include "radio/radio_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -27,6 +27,7 @@ struct App {
   Shell shell;
   ConfigRecord config;
   ErrorState errors;
+  RadioState radio;
   /// LPT1: where print runs go (none in tests that do not print).
   std::unique_ptr<Printer> printer;
   CommandLine commandLine;

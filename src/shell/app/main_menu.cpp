@@ -8,9 +8,9 @@
 #include "shell/clock_display.h"
 #include "shell/colour_setup.h"
 #include "shell/date_time.h"
-#include "shell/interface_settings.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
+#include "shell/interface_settings.h"
 #include "shell/keys.h"
 #include "shell/memo_pad.h"
 #include "shell/messages.h"
@@ -77,6 +77,7 @@ void mainMenuRedraw(App& app) {
 
 void mainMenuText(App& app) {
   Shell& sh = app.shell;
+  closeSubsystemFiles(app);
   sh.setColours(sh.colours.boxFg, sh.colours.boxBg);
   checkPortStrings(app.config);
   std::vector<std::string> lines = mainMenuLines(app);
@@ -150,6 +151,7 @@ MenuEntry confirmQuit(App& app) {
   Shell& sh = app.shell;
   // The settings are written before the question, so they are kept even
   // when the user stays.
+  storeSubsystemSettings(app);
   saveConfig(sh, app.errors, app.config);
   showMessage(sh, "Are you S U R E You want to Quit ???");
   if (sh.lastKey == "Y") {
@@ -184,7 +186,7 @@ std::vector<std::string> mainMenuLines(App& app) {
     lines.push_back("< H >    STANDARD File Selected " + quoted);
   }
   lines.push_back("< I >    Import Utility ");
-  lines.push_back("< R >    Radio set for " + radioMenuName(app));
+  lines.push_back(radioMenuLine(app));
   lines.push_back("< S >    Shell to Dos");
   lines.push_back("< T >    Set Time / Zone  ");
   lines.push_back("< U >    for UTC/STD");

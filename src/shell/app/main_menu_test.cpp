@@ -137,8 +137,8 @@ namespace tb {
 namespace {
 
 TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
-  for (const char* k : {"A", "B", "3", "C", "F", "1", "2", "4", "5", "9", "Z",
-                        "x"}) {
+  for (const char* k :
+       {"A", "B", "3", "C", "F", "1", "2", "4", "5", "9", "Z", "x"}) {
     testing::AppRig rig;
     rig.pastBanner();
     rig.type(k);
@@ -155,6 +155,23 @@ TEST(MainMenu, DSelectsTheSimulatedRadioAndUTogglesTheClock) {
   EXPECT_FALSE(rig.run());
   EXPECT_EQ(rig.app.config.radioKind, 31);
   EXPECT_EQ(rig.text(1, 64, 7), "    UTC");
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(MainMenu, RadioLineNamesTheSelectedRadio) {
+  testing::AppRig rig;
+  rig.pastBanner();
+  rig.type("D");
+  EXPECT_FALSE(rig.run());
+  std::string line = rig.text(17, 15, 59);
+  EXPECT_EQ(line.substr(0, 23), "< R >    Radio set for ");
+  EXPECT_EQ(line.substr(23, rig.app.radio.catalogue.name(31).size()),
+            rig.app.radio.catalogue.name(31));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "radio/select_radio.h"
 #include "shell/app/app.h"
 #include "shell/app/subsystems.h"
 #include "shell/keys.h"
@@ -43,7 +44,9 @@ void startUp(App& app) {
   sh.windows.clear();
   startUpReadDataFiles(app);
   showTitleBanner(app);
+  seedRadioConfigDefaults(app.config);
   readConfig(sh.platform.workDir, app.config);
+  loadRadioSettings(app.config, app.radio);
   sh.clock.utcDisplay = app.config.utcDisplay;
   sh.clock.utcOffsetHours = app.config.utcOffsetHours;
   sh.clock.zoneIndex = app.config.zoneIndex;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "radio/radio_link.h"
+#include "radio/select_radio.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
 
@@ -30,14 +32,32 @@ void startUpReadDataFiles(App& app) {}
 
 void startUpLoadWorkingFile(App& app) {}
 
-std::string radioMenuName(App& app) { return ""; }
+std::string radioMenuLine(App& app) {
+  const RadioState& r = app.radio;
+  if (r.dualActive) {
+    return "< R >    Radios " +
+           std::string(r.catalogue.name(r.dual.currentHf)) + " + " +
+           std::string(r.catalogue.name(r.dual.currentVhf));
+  }
+  return "< R >    Radio set for " + std::string(r.catalogue.name(r.radioKind));
+}
+
+void storeSubsystemSettings(App& app) {
+  storeRadioSettings(app.radio, app.config);
+}
+
+void closeSubsystemFiles(App& app) { CloseRadioLink(app.radio); }
 
 MenuEntry dispatchSubsystemKey(App& app, int key) {
   switch (key) {
     case 'D':
       // The simulated radio, for use without hardware.
-      app.config.radioKind = 31;
+      applyRadioKind(app.radio, app.config, 31);
       return MenuEntry::kRedraw;
+    case 'R':
+      return SelectRadio(app.shell, app.radio, app.config);
+    case '\\':
+      return radioOptions(app.shell, app.radio, app.config);
     default:
       return MenuEntry::kResume;
   }
@@ -45,6 +65,7 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
 
 MenuEntry runImportProgram(App& app) {
   Shell& sh = app.shell;
+  storeSubsystemSettings(app);
   saveConfig(sh, app.errors, app.config);
   sh.platform.console.suspend();
   sh.platform.children.run({importProgramPath()});

@@ -12,8 +12,13 @@ namespace tb {
 void startUpReadDataFiles(App& app);
 /// Start-up load of the working frequency file the configuration names.
 void startUpLoadWorkingFile(App& app);
-/// Radio name and model suffix for the menu's "R" line.
-std::string radioMenuName(App& app);
+/// The menu's "R" line: the radio's name, or both radios of a dual set.
+std::string radioMenuLine(App& app);
+/// Settings kept by the subsystems go into the configuration record before
+/// it is written.
+void storeSubsystemSettings(App& app);
+/// Leaving a screen for the main menu: links and files are closed.
+void closeSubsystemFiles(App& app);
 /// Keys served by subsystem screens (scan, files, radio, settings, ...).
 MenuEntry dispatchSubsystemKey(App& app, int key);
 /// Key "I": hands the terminal to the import program and takes it back.
