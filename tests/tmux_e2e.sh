@@ -73,10 +73,17 @@ wait_for() {
 
 # The pane runs the program, then records how it ended and what the
 # terminal settings are, then leaves a plain shell for typing into.
-inner="cd '$scratch/work' && '$program'; echo \$? > '$scratch/exit';"
-inner+=" stty -a > '$scratch/stty'; PS1='e2e\$ ' exec sh"
-tmx new-session -d -s e2e -x 80 -y 25 \
-  "env -u TMUX LANG=C.UTF-8 SHELL=/bin/sh ESCDELAY=25 sh -c \"$inner\""
+cat >"$scratch/run.sh" <<EOF
+cd '$scratch/work' && '$program'
+echo \$? >'$scratch/exit'
+stty -a >'$scratch/stty'
+PS1='e2e\$ ' exec sh
+EOF
+start_program() {
+  tmx new-session -d -s e2e -x 80 -y 25 \
+    "env -u TMUX LANG=C.UTF-8 SHELL=/bin/sh ESCDELAY=25 sh '$scratch/run.sh'"
+}
+start_program
 
 # Banner: the frame around the large letters.
 if wait_for 10 "╔════" 3 && wait_for 10 "╚════" 15; then
@@ -151,6 +158,15 @@ else
   fail "menu not redrawn after growing the window"
 fi
 
+# Ctrl-C is a key in raw mode, not an interrupt: the program stays.
+tmx send-keys -t e2e C-c
+sleep 0.5
+if [[ ! -e $scratch/exit ]] && wait_for 2 "Radio Scanning Selections" 9; then
+  pass "Ctrl-C does not interrupt the program"
+else
+  fail "Ctrl-C ended the program"
+fi
+
 # Quit.
 tmx send-keys -t e2e E
 if wait_for 5 "Are you S U R E You want to Quit ???"; then
@@ -196,6 +212,37 @@ if wait_for 5 'e2e$'; then
 else
   fail "no shell prompt after exit"
 fi
+
+# Ended by a signal (kill, crash): the terminal is restored all the same and
+# the signal still ends the program (exit status 128 + signal).
+for sig in TERM SEGV; do
+  rm -f "$scratch/exit" "$scratch/stty"
+  tmx kill-session -t e2e
+  start_program
+  wait_for 10 "╔════" 1 || fail "SIG$sig run: no banner"
+  shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+  program_pid=$(pgrep -P "$shell_pid" | head -1)
+  if [[ -z $program_pid ]]; then
+    fail "SIG$sig run: program not found"
+    continue
+  fi
+  kill -s "$sig" "$program_pid"
+  for ((poll = 0; poll < 50; poll++)); do
+    [[ -s $scratch/stty ]] && break
+    sleep 0.1
+  done
+  expected=$((128 + $(kill -l "$sig")))
+  if [[ $(cat "$scratch/exit" 2>/dev/null) == "$expected" ]]; then
+    pass "SIG$sig ends the program with status $expected"
+  else
+    fail "SIG$sig: exit status $(cat "$scratch/exit" 2>/dev/null), expected $expected"
+  fi
+  if [[ -s $scratch/stty ]] && ! grep -qwE -- "-(icanon|echo|isig|icrnl)" "$scratch/stty"; then
+    pass "SIG$sig: terminal settings restored"
+  else
+    fail "SIG$sig: terminal settings not restored"
+  fi
+done
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
