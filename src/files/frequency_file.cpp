@@ -115,7 +115,7 @@ std::optional<TuningFields> currentTuning(FrequencyFile& file,
                       source->bandwidth, source->agc};
 }
 
-std::string modeName(int code) {
+std::string recordModeName(int code) {
   static const std::array<const char*, 18> kNames = {
       "LSB ",      "USB ",    "SSB ",   "FM-Narrow", "AM-Narrow", "AM-Wide",
       "FM-Narrow", "FM-Wide", "FSK",    "CW",        "FM",        "AM",

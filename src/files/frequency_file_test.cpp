@@ -170,7 +170,7 @@ TEST(FrequencyFileTest, ModeNames) {
       {19, "FM-Narrow"}, {22, "FM-Narrow"}, {27, "AM"},
       {33, "CW-NARROW"}, {34, ""},          {-1, ""}};
   for (auto [code, name] : cases) {
-    EXPECT_EQ(modeName(code), name) << code;
+    EXPECT_EQ(recordModeName(code), name) << code;
   }
 }
 
