@@ -14,6 +14,7 @@
 #include "platform/printer.h"
 #include "platform/serial_port.h"
 #include "shell/app/app.h"
+#include "shell/format.h"
 
 namespace {
 
@@ -84,11 +85,12 @@ int main(int argc, char** argv) {
   app.printer = tb::makePrinter(tb::choosePrinterDestination(
       printerOption, printerEnv, app.shell.platform.workDir,
       askSystem && tb::systemHasDefaultPrinter()));
+  // DOS handed the command line over in capitals.
   if (!words.empty()) {
-    app.commandLine.stem = words[0];
+    app.files.commandLine.stem = tb::upperCase(words[0]);
   }
   if (words.size() > 1) {
-    app.commandLine.radioWord = words[1];
+    app.files.commandLine.radioWord = tb::upperCase(words[1]);
   }
   // The installed data folder, or the shipped data beside a build tree.
   std::error_code ec;

@@ -3,21 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "files/companion_files.h"
+#include "files/files_state.h"
+#include "files/tally_tables.h"
 #include "platform/printer.h"
 #include "radio/radio_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
 #include "shell/shell.h"
+#include "terminal/macro_file.h"
 
 namespace tb {
-
-/// What the command line asked for: `tunebox [STEM [RADIO]]`. Used by the
-/// first load of a frequency file.
-struct CommandLine {
-  std::string stem;
-  std::string radioWord;
-};
 
 /// The program context: the shell and every subsystem's state, owned in one
 /// place so each run (and each test) starts fresh.
@@ -30,9 +27,15 @@ struct App {
   RadioState radio;
   /// LPT1: where print runs go (none in tests that do not print).
   std::unique_ptr<Printer> printer;
-  CommandLine commandLine;
-  /// Label of the STANDARD format version shown on the menu.
-  std::string formatVersion = "5.02";
+  /// The in-memory frequency file, the RANDOM store, the selector and the
+  /// command line (`tunebox [STEM [RADIO]]`, taken by the first load).
+  FilesState files;
+  SpectrumTally spectrum;
+  int stepCount = 0;
+  PresetTable presets{};
+  BankTable banks{};
+  BypassList bypass{};
+  MacroTable macros{};
   /// Per-screen flags the main menu's Redraw resets.
   bool multibankChoice = false;
   bool rememberedMultibank = false;

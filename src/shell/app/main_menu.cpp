@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "files/companion_files.h"
+#include "files/frequency_file.h"
 #include "platform/memory_report.h"
 #include "shell/app/app.h"
 #include "shell/app/subsystems.h"
@@ -149,8 +151,13 @@ MenuEntry openCommandShell(App& app) {
 
 MenuEntry confirmQuit(App& app) {
   Shell& sh = app.shell;
-  // The settings are written before the question, so they are kept even
-  // when the user stays.
+  // The files are written before the question, so they are kept even when
+  // the user stays.
+  if (auto left = saveBeforeLeaving(app)) {
+    return *left;
+  }
+  withRetry(sh, app.errors, "bypass list",
+            [&] { saveBypass(sh.platform.workDir, app.bypass); });
   storeSubsystemSettings(app);
   saveConfig(sh, app.errors, app.config);
   showMessage(sh, "Are you S U R E You want to Quit ???");
@@ -167,11 +174,13 @@ MenuEntry confirmQuit(App& app) {
 
 std::vector<std::string> mainMenuLines(App& app) {
   const ConfigRecord& cfg = app.config;
+  const FrequencyFile& file = app.files.file;
   std::vector<std::string> lines;
   for (int i = 0; i < 5; ++i) {
     lines.push_back(blockRow(i));
   }
-  lines.push_back(std::string(39, ' ') + " Version " + app.formatVersion);
+  lines.push_back(std::string(39, ' ') + " Version " +
+                  (file.formatVersion == 1 ? "1.0++" : "5.02"));
   lines.push_back("< A >    Radio Scanning Selections");
   lines.push_back("< B >    Disk File Scan Setups");
   lines.push_back("< C >    Quick Term Communication Program ");
@@ -179,8 +188,8 @@ std::vector<std::string> mainMenuLines(App& app) {
   lines.push_back("< F >    Special Functions Menu");
   lines.push_back("< G >    Interface Parameters=" +
                   cfg.radioPortSpec.substr(0, 35));
-  std::string quoted = "\"" + lastChars(cfg.fileStem, 8) + "\"";
-  if (cfg.fileFormat == 1) {
+  std::string quoted = "\"" + lastChars(file.fileStem, 8) + "\"";
+  if (file.fileFormat == FileFormat::kRandom) {
     lines.push_back("< H >    RANDOM File Selected " + quoted + "**");
   } else {
     lines.push_back("< H >    STANDARD File Selected " + quoted);
@@ -234,11 +243,17 @@ MenuEntry enterMainMenu(App& app, MenuEntry entry) {
 MenuEntry dispatchMainKey(App& app, int code) {
   Shell& sh = app.shell;
   switch (code) {
-    case 'H':
-      app.config.fileFormat = app.config.fileFormat == 1 ? 0 : 1;
+    case 'H': {
+      FrequencyFile& file = app.files.file;
+      file.fileFormat = file.fileFormat == FileFormat::kRandom
+                            ? FileFormat::kStandard
+                            : FileFormat::kRandom;
+      app.config.fileFormat = file.fileFormat == FileFormat::kRandom ? 1 : 0;
+      app.files.selector.current = false;
       return MenuEntry::kRedraw;
+    }
     case '|':
-      memoPad(sh, app.config.fileStem);
+      memoPad(sh, app.files.file.fileStem);
       return MenuEntry::kRedraw;
     case 159:
       showHelp(sh, 0);

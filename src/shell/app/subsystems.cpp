@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "files/file_prompts.h"
+#include "files/frequency_file.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "shell/interface_settings.h"
@@ -28,9 +30,25 @@ std::string importProgramPath() {
 
 }  // namespace
 
-void startUpReadDataFiles(App& app) {}
+void startUpReadDataFiles(App& app) {
+  const auto& dir = app.shell.platform.workDir;
+  loadBypass(dir, app.bypass);
+  loadMacros(dir, app.macros);
+  loadPresets(dir, app.presets);
+}
 
-void startUpLoadWorkingFile(App& app) {}
+void startUpLoadWorkingFile(App& app) {
+  loadBanks(app.shell.platform.workDir, app.banks);
+  FrequencyFile& file = app.files.file;
+  file.dataPath = app.config.dataPath;
+  file.fileStem = app.config.fileStem;
+  file.fileFormat =
+      app.config.fileFormat == 1 ? FileFormat::kRandom : FileFormat::kStandard;
+  app.files.selectRadioByWord = [&app](const std::string& word) {
+    applyRadioWord(app.radio, app.config, word);
+  };
+  loadWorkingFileAtStartUp(app.shell, app.files, app.spectrum, app.stepCount);
+}
 
 std::string radioMenuLine(App& app) {
   const RadioState& r = app.radio;
@@ -44,6 +62,26 @@ std::string radioMenuLine(App& app) {
 
 void storeSubsystemSettings(App& app) {
   storeRadioSettings(app.radio, app.config);
+  const FrequencyFile& file = app.files.file;
+  app.config.dataPath = file.dataPath;
+  app.config.fileStem = file.fileStem;
+  app.config.fileFormat = file.fileFormat == FileFormat::kRandom ? 1 : 0;
+}
+
+std::optional<MenuEntry> saveBeforeLeaving(App& app) {
+  Shell& sh = app.shell;
+  // Offered whenever the file holds records, changed or not.
+  app.files.file.modified = true;
+  std::optional<MenuEntry> left;
+  withRetry(sh, app.errors, "save file", [&] {
+    left = offerSaveOfMemoryFile(sh, app.files, app.spectrum, app.stepCount);
+  });
+  if (left) {
+    return left;
+  }
+  const auto& dir = sh.platform.workDir;
+  withRetry(sh, app.errors, "presets", [&] { savePresets(dir, app.presets); });
+  return std::nullopt;
 }
 
 void closeSubsystemFiles(App& app) { CloseRadioLink(app.radio); }
@@ -65,8 +103,16 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
 
 MenuEntry runImportProgram(App& app) {
   Shell& sh = app.shell;
+  if (auto left = saveBeforeLeaving(app)) {
+    return *left;
+  }
   storeSubsystemSettings(app);
   saveConfig(sh, app.errors, app.config);
+  // The import program gets the memory: the file and tallies are released
+  // and exist again, empty, afterwards.
+  clearFile(app.files.file);
+  clearTallyTable(app.files.file);
+  app.spectrum = SpectrumTally{};
   sh.platform.console.suspend();
   sh.platform.children.run({importProgramPath()});
   sh.platform.console.resume(sh.screen);

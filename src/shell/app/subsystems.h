@@ -3,6 +3,8 @@
 // The main menu's links to the subsystems: one place that knows which
 // screen serves which key.
 
+#include <optional>
+
 #include "shell/app/app.h"
 
 namespace tb {
@@ -17,6 +19,10 @@ std::string radioMenuLine(App& app);
 /// Settings kept by the subsystems go into the configuration record before
 /// it is written.
 void storeSubsystemSettings(App& app);
+/// The save offers of quit and import: the frequency file (whenever it
+/// holds records) and the preset bands. Returns an entry when the user left
+/// the file selector with Esc.
+std::optional<MenuEntry> saveBeforeLeaving(App& app);
 /// Leaving a screen for the main menu: links and files are closed.
 void closeSubsystemFiles(App& app);
 /// Keys served by subsystem screens (scan, files, radio, settings, ...).
