@@ -22,7 +22,8 @@ bool readRecord(ValueReader& in, bool oldLayout, FrequencyRecord& r) {
   auto selected = in.wholeNumber();
   auto comment = in.text();
   auto stamp = in.text();
-  if (!stamp) {
+  if (!frequency || !mode || !description || !selected || !comment ||
+      !stamp) {
     return false;
   }
   r.frequency = *frequency;
@@ -37,7 +38,7 @@ bool readRecord(ValueReader& in, bool oldLayout, FrequencyRecord& r) {
   auto increment = in.text();
   auto attenuator = in.wholeNumber();
   auto agc = in.wholeNumber();
-  if (!agc) {
+  if (!increment || !attenuator || !agc) {
     return false;
   }
   r.increment = *increment;

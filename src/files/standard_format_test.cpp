@@ -271,6 +271,9 @@ TEST(StandardFormatTest, HostileCountsAndContentLoadWhatIsThere) {
       {"count beyond int", " 99999999999 \r\n" + body, 5},
       {"binary", std::string("\x00\xff\x80\r\n\x01\x02", 7), 0},
       {"count only", " 2 ", 0},
+      // A Ctrl-Z where the first value begins ends the file for good: the
+      // values after it are not read as a record's later fields.
+      {"ctrl-z then values", std::string("2\r\x1a\n\n\n\n\nm"), 0},
   };
   for (const Case& c : cases) {
     FrequencyFile file;

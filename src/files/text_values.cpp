@@ -11,10 +11,14 @@ constexpr int kDosEndOfFile = 0x1A;
 }  // namespace
 
 std::optional<std::string> ValueReader::text() {
+  if (ended_) {
+    return std::nullopt;
+  }
   int c = in_.sbumpc();
   // DOS editors end a text file with Ctrl-Z; where a value would begin it
-  // marks the end of the file.
+  // marks the end of the file, for every read after it too.
   if (c == kEof || c == kDosEndOfFile) {
+    ended_ = true;
     return std::nullopt;
   }
   std::string value;

@@ -37,6 +37,8 @@ class ValueReader {
 
  private:
   std::streambuf& in_;
+  /// The end (or a Ctrl-Z) was met where a value begins: no more values.
+  bool ended_ = false;
 };
 
 /// Opens a regular file for reading in binary; false for anything else
