@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 /// Turns a DOS-style file name into a path below `base`: backslashes are
 /// folder separators, a drive letter ("C:") names the root folder, and every
 /// part is matched without regard to case against what exists, so
-/// "tunebox.frp" and "TUNEBOX.FRP" name the same file. Parts that do not
+/// "tunebox.frp" and "TUNEBOX.FRP" name the same file. Path parts that do not
 /// exist keep the spelling given.
 fs::path resolveDosPath(const fs::path& base, std::string_view dosName);
 

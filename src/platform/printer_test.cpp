@@ -157,10 +157,15 @@ TEST_F(PrinterTest, CommandDestinationFailuresCarryTheirCodes) {
   EXPECT_FALSE(missing.ready());
   EXPECT_EQ(codeOf([&] { missing.write("x"); }), errc::kDeviceUnavailable);
 
+  // The command may already have ended when the text arrives (the write
+  // fails) or only afterwards (ending the job fails): a fault either way.
   CommandPrinter failing({"false"});
   EXPECT_TRUE(failing.ready());
-  failing.write("x");
-  EXPECT_EQ(codeOf([&] { failing.endJob(); }), errc::kDeviceFault);
+  EXPECT_EQ(codeOf([&] {
+              failing.write("x");
+              failing.endJob();
+            }),
+            errc::kDeviceFault);
 
   // A command that never reads: the write gives up at the time-out and the
   // command is stopped.

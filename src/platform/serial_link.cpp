@@ -23,17 +23,17 @@ bool keyPressed(const KeyCheck& key) { return key && key(); }
 SerialLink::SerialLink(std::unique_ptr<SerialPort> port, Clock& clock)
     : port_(std::move(port)), clock_(clock) {}
 
-void SerialLink::open(const std::string& device, const PortSpec& spec,
+void SerialLink::open(const std::string& device, const PortSpec& portSpec,
                       PortDirection direction, const KeyCheck& key) {
   close();
-  spec_ = spec;
+  portSpec_ = portSpec;
   direction_ = direction;
   device_ = device;
-  port_->open(device, spec.settings, direction);
+  port_->open(device, portSpec.settings, direction);
   try {
-    port_->setModemControl(true, spec.options.raiseRts);
-    if (!waitLine(Line::kDsr, spec.options.dsrTimeoutMs, key) ||
-        !waitLine(Line::kDcd, spec.options.cdTimeoutMs, key)) {
+    port_->setModemControl(true, portSpec.options.raiseRts);
+    if (!waitLine(Line::kDsr, portSpec.options.dsrTimeoutMs, key) ||
+        !waitLine(Line::kDcd, portSpec.options.cdTimeoutMs, key)) {
       throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "open " + device);
     }
   } catch (...) {
@@ -75,7 +75,7 @@ bool SerialLink::waitLine(Line line, int timeoutMs, const KeyCheck& key) {
 
 void SerialLink::write(std::string_view bytes, const KeyCheck& key) {
   requireOpen("write");
-  const SerialOptions& o = spec_.options;
+  const SerialOptions& o = portSpec_.options;
   if (!waitLine(Line::kCts, o.ctsTimeoutMs, key) ||
       !waitLine(Line::kDsr, o.dsrTimeoutMs, key) ||
       !waitLine(Line::kDcd, o.cdTimeoutMs, key)) {
@@ -90,7 +90,7 @@ void SerialLink::write(std::string_view bytes, const KeyCheck& key) {
 }
 
 std::string_view SerialLink::lineEnd() const {
-  return spec_.options.lineFeed ? "\r\n" : "\r";
+  return portSpec_.options.lineFeed ? "\r\n" : "\r";
 }
 
 size_t SerialLink::waiting() {
@@ -167,7 +167,7 @@ void SerialLink::setModemControl(bool dtr, bool rts) {
 }
 
 double SerialLink::characterTime() const {
-  const SerialSettings& s = spec_.settings;
+  const SerialSettings& s = portSpec_.settings;
   int bits = 1 + s.dataBits + (s.parity == 'N' ? 0 : 1) + s.stopBits;
   return s.baud > 0 ? static_cast<double>(bits) / s.baud : 0.0;
 }

@@ -30,13 +30,13 @@ class SerialLink {
  public:
   SerialLink(std::unique_ptr<SerialPort> port, Clock& clock);
 
-  /// Opens `device` with the spec; throws ProgramError (68 cannot be
+  /// Opens `device` with the port settings; throws ProgramError (68 cannot be
   /// opened, 24 DSR or carrier missing past the time-out).
-  void open(const std::string& device, const PortSpec& spec,
+  void open(const std::string& device, const PortSpec& portSpec,
             PortDirection direction, const KeyCheck& key = {});
   void close();
   bool isOpen() const;
-  const PortSpec& spec() const { return spec_; }
+  const PortSpec& portSpec() const { return portSpec_; }
   PortDirection direction() const { return direction_; }
   const std::string& device() const { return device_; }
 
@@ -73,7 +73,7 @@ class SerialLink {
 
   std::unique_ptr<SerialPort> port_;
   Clock& clock_;
-  PortSpec spec_;
+  PortSpec portSpec_;
   PortDirection direction_ = PortDirection::kReadWrite;
   std::string device_;
 };

@@ -17,7 +17,7 @@ class SerialLinkTest : public ::testing::Test {
     port = p.get();
     link = std::make_unique<SerialLink>(std::move(p), clock);
   }
-  PortSpec spec(const char* text) {
+  PortSpec portSpec(const char* text) {
     auto s = parsePortSpec(text);
     EXPECT_TRUE(s.has_value()) << text;
     return s.value_or(PortSpec{});
@@ -37,11 +37,12 @@ class SerialLinkTest : public ::testing::Test {
 };
 
 TEST_F(SerialLinkTest, OpenRaisesDtrAndRtsUnlessRs) {
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   EXPECT_TRUE(port->dtr);
   EXPECT_TRUE(port->rts);
   EXPECT_EQ(port->settings, (SerialSettings{1200, 'N', 8, 1}));
-  link->open("/dev/x", spec("COM1:4800,N,8,2,DS0,rs"),
+  link->open("/dev/x", portSpec("COM1:4800,N,8,2,DS0,rs"),
              PortDirection::kOutputOnly);
   EXPECT_TRUE(port->dtr);
   EXPECT_FALSE(port->rts);
@@ -58,14 +59,14 @@ TEST_F(SerialLinkTest, OpenWaitsForDsrAndCarrierWithinTheirTimeOuts) {
     m.cts = true;
     return m;
   };
-  link->open("/dev/x", spec("COM1:1200,N,8,1"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1"), PortDirection::kReadWrite);
   EXPECT_GE(clock.now(), opened + 0.5);
   EXPECT_LT(clock.now(), opened + 0.6);
 
   // Carrier never comes: CD300 gives up after 0.3 s with a time-out.
   double before = clock.now();
   EXPECT_EQ(errorCodeOf([&] {
-              link->open("/dev/x", spec("COM1:1200,N,8,1,CD300"),
+              link->open("/dev/x", portSpec("COM1:1200,N,8,1,CD300"),
                          PortDirection::kReadWrite);
             }),
             errc::kDeviceTimeout);
@@ -75,7 +76,7 @@ TEST_F(SerialLinkTest, OpenWaitsForDsrAndCarrierWithinTheirTimeOuts) {
 
 TEST_F(SerialLinkTest, WriteChecksCtsUnlessSwitchedOff) {
   struct Case {
-    const char* spec;
+    const char* portSpec;
     bool cts;
     int expectedCode;
     double waited;
@@ -89,10 +90,10 @@ TEST_F(SerialLinkTest, WriteChecksCtsUnlessSwitchedOff) {
       {"COM1:1200,N,8,1,DS0,RS,CS400", false, errc::kDeviceTimeout, 0.4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.portSpec);
     port->writes.clear();
     port->lines = ModemLines{c.cts, true, false, false, false, true};
-    link->open("/dev/x", spec(c.spec), PortDirection::kReadWrite);
+    link->open("/dev/x", portSpec(c.portSpec), PortDirection::kReadWrite);
     double before = clock.now();
     EXPECT_EQ(errorCodeOf([&] { link->write("AB"); }), c.expectedCode);
     EXPECT_NEAR(clock.now() - before, c.waited, 0.02);
@@ -103,18 +104,19 @@ TEST_F(SerialLinkTest, WriteChecksCtsUnlessSwitchedOff) {
 TEST_F(SerialLinkTest, WriteChecksDsrAndCarrierWhenAsked) {
   // DSR off: DS0 lets both the open and the write through.
   port->lines = ModemLines{true, false, true, false, false, true};
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   link->write("x");
   EXPECT_EQ(port->written(), "x");
   // With DS500 the write waits for DSR and gives up.
   port->lines.dsr = true;
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS500"),
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS500"),
              PortDirection::kReadWrite);
   port->lines.dsr = false;
   EXPECT_EQ(errorCodeOf([&] { link->write("y"); }), errc::kDeviceTimeout);
   // Carrier is checked only with a CD time-out.
   port->lines.dsr = true;
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0,CD200"),
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0,CD200"),
              PortDirection::kReadWrite);
   port->lines.dcd = false;
   EXPECT_EQ(errorCodeOf([&] { link->write("z"); }), errc::kDeviceTimeout);
@@ -123,7 +125,7 @@ TEST_F(SerialLinkTest, WriteChecksDsrAndCarrierWhenAsked) {
 
 TEST_F(SerialLinkTest, PortWithoutModemLinesActsAsLoopedBack) {
   port->lines = ModemLines{false, false, true, true, true, false};
-  link->open("/dev/x", spec("COM1:1200,N,8,1"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1"), PortDirection::kReadWrite);
   link->write("hello");
   EXPECT_EQ(port->written(), "hello");
   ModemLines m = link->modemLines();
@@ -137,7 +139,7 @@ TEST_F(SerialLinkTest, PortWithoutModemLinesActsAsLoopedBack) {
 
 TEST_F(SerialLinkTest, KeyEndsAHandshakeWaitAsATimeOut) {
   port->lines = ModemLines{false, true, false, false, false, true};
-  link->open("/dev/x", spec("COM1:1200,N,8,1,CS60000"),
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,CS60000"),
              PortDirection::kReadWrite);
   double before = clock.now();
   bool key = false;
@@ -151,7 +153,8 @@ TEST_F(SerialLinkTest, KeyEndsAHandshakeWaitAsATimeOut) {
 }
 
 TEST_F(SerialLinkTest, StalledDeviceEndsInTimeOutNotHang) {
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   port->acceptLimit = 3;
   EXPECT_EQ(errorCodeOf([&] { link->write("ABCDEFG"); }), errc::kDeviceTimeout);
 }
@@ -159,12 +162,13 @@ TEST_F(SerialLinkTest, StalledDeviceEndsInTimeOutNotHang) {
 TEST_F(SerialLinkTest, DeviceErrorsCarryTheirCodes) {
   port->openErrno = ENOENT;
   EXPECT_EQ(errorCodeOf([&] {
-              link->open("/dev/none", spec("COM1:1200,N,8,1"),
+              link->open("/dev/none", portSpec("COM1:1200,N,8,1"),
                          PortDirection::kReadWrite);
             }),
             errc::kDeviceUnavailable);
   port->openErrno = 0;
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   port->writeErrno = EIO;
   EXPECT_EQ(errorCodeOf([&] { link->write("x"); }), errc::kDeviceIo);
   port->readErrno = ENODEV;
@@ -175,7 +179,8 @@ TEST_F(SerialLinkTest, DeviceErrorsCarryTheirCodes) {
 }
 
 TEST_F(SerialLinkTest, WaitForCountsKeysAndTimeOuts) {
-  link->open("/dev/x", spec("COM1:1200,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   port->deliver("abc", 0.05);
   port->deliver("defg", 0.3);
   double start = clock.now();
@@ -202,7 +207,7 @@ TEST_F(SerialLinkTest, WaitForCountsKeysAndTimeOuts) {
 }
 
 TEST_F(SerialLinkTest, OutputOnlyLinkNeverReads) {
-  link->open("/dev/x", spec("COM1:4800,N,8,2,DS0,rs"),
+  link->open("/dev/x", portSpec("COM1:4800,N,8,2,DS0,rs"),
              PortDirection::kOutputOnly);
   port->deliver("junk");
   EXPECT_EQ(link->waiting(), 0u);
@@ -211,17 +216,19 @@ TEST_F(SerialLinkTest, OutputOnlyLinkNeverReads) {
 }
 
 TEST_F(SerialLinkTest, LineEndAndCharacterTime) {
-  link->open("/dev/x", spec("COM1:9600,N,8,1,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:9600,N,8,1,DS0"),
+             PortDirection::kReadWrite);
   EXPECT_EQ(link->lineEnd(), "\r");
   EXPECT_DOUBLE_EQ(link->characterTime(), 10.0 / 9600);
-  link->open("/dev/x", spec("COM1:1200,E,7,2,DS0,LF"),
+  link->open("/dev/x", portSpec("COM1:1200,E,7,2,DS0,LF"),
              PortDirection::kReadWrite);
   EXPECT_EQ(link->lineEnd(), "\r\n");
   EXPECT_DOUBLE_EQ(link->characterTime(), 11.0 / 1200);
 }
 
 TEST_F(SerialLinkTest, CtsWaitFollowsTheLineAndEndsOnKey) {
-  link->open("/dev/x", spec("COM1:4800,N,8,2,DS0"), PortDirection::kReadWrite);
+  link->open("/dev/x", portSpec("COM1:4800,N,8,2,DS0"),
+             PortDirection::kReadWrite);
   double start = clock.now();
   port->linesAt = [&](double now) {
     return ModemLines{now >= start + 0.2, true, false, false, false, true};

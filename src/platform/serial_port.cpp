@@ -117,8 +117,8 @@ std::optional<PortSpec> parsePortSpec(std::string_view text,
     fail(error, "port string must begin with COM1: or COM2:");
     return std::nullopt;
   }
-  PortSpec spec;
-  spec.comNumber = s[3] - '0';
+  PortSpec portSpec;
+  portSpec.comNumber = s[3] - '0';
   std::vector<std::string> tokens;
   std::string_view rest = std::string_view(s).substr(5);
   while (true) {
@@ -151,26 +151,26 @@ std::optional<PortSpec> parsePortSpec(std::string_view text,
         fail(error, "unsupported speed " + t);
         return std::nullopt;
       }
-      spec.settings.baud = static_cast<int>(*n);
+      portSpec.settings.baud = static_cast<int>(*n);
     } else if (i == 1) {
       if (t.size() != 1 ||
           std::string_view("NEOMS").find(t[0]) == std::string_view::npos) {
         fail(error, "parity must be N, E, O, M or S");
         return std::nullopt;
       }
-      spec.settings.parity = t[0];
+      portSpec.settings.parity = t[0];
     } else if (i == 2) {
       auto n = smallNumber(t);
       if (!n || *n < 5 || *n > 8) {
         fail(error, "data bits must be 5 to 8");
         return std::nullopt;
       }
-      spec.settings.dataBits = static_cast<int>(*n);
+      portSpec.settings.dataBits = static_cast<int>(*n);
     } else {
       if (t == "1") {
-        spec.settings.stopBits = 1;
+        portSpec.settings.stopBits = 1;
       } else if (t == "2" || t == "1.5") {
-        spec.settings.stopBits = 2;
+        portSpec.settings.stopBits = 2;
       } else {
         fail(error, "stop bits must be 1 or 2");
         return std::nullopt;
@@ -179,17 +179,17 @@ std::optional<PortSpec> parsePortSpec(std::string_view text,
     }
   }
   if (!stopGiven) {
-    spec.settings.stopBits = spec.settings.baud <= 110 ? 2 : 1;
+    portSpec.settings.stopBits = portSpec.settings.baud <= 110 ? 2 : 1;
   }
   for (; i < tokens.size(); ++i) {
     if (tokens[i].empty()) {
       continue;
     }
-    if (!applyOption(tokens[i], spec.options, error)) {
+    if (!applyOption(tokens[i], portSpec.options, error)) {
       return std::nullopt;
     }
   }
-  return spec;
+  return portSpec;
 }
 
 uint8_t ModemLines::statusRegister() const {

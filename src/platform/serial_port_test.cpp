@@ -48,11 +48,11 @@ TEST(PortSpecTest, ParsesSettingsAndOptions) {
   for (const SpecCase& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    auto spec = parsePortSpec(c.text, &error);
-    ASSERT_TRUE(spec.has_value()) << error;
-    EXPECT_EQ(spec->comNumber, c.com);
-    EXPECT_EQ(spec->settings, c.settings);
-    EXPECT_EQ(spec->options, c.options);
+    auto portSpec = parsePortSpec(c.text, &error);
+    ASSERT_TRUE(portSpec.has_value()) << error;
+    EXPECT_EQ(portSpec->comNumber, c.com);
+    EXPECT_EQ(portSpec->settings, c.settings);
+    EXPECT_EQ(portSpec->options, c.options);
   }
 }
 
@@ -70,9 +70,9 @@ TEST(PortSpecTest, RejectsWhatNoPortCanTake) {
 }
 
 TEST(PortSpecTest, WriteTimeOutIsTheLongestOfTheThree) {
-  auto spec = parsePortSpec("COM1:1200,N,8,1,CS200,DS700,CD300");
-  ASSERT_TRUE(spec);
-  EXPECT_EQ(spec->options.writeTimeoutMs(), 700);
+  auto portSpec = parsePortSpec("COM1:1200,N,8,1,CS200,DS700,CD300");
+  ASSERT_TRUE(portSpec);
+  EXPECT_EQ(portSpec->options.writeTimeoutMs(), 700);
 }
 
 TEST(ModemLinesTest, StatusRegisterBits) {

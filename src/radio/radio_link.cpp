@@ -31,7 +31,8 @@ void guarded(Shell& sh, RadioState& radio, const char* what, F&& step) {
   }
   SerialLink& link = *radio.link.serial;
   if (!link.isOpen()) {
-    link.open(link.device(), link.spec(), link.direction(), keyCheckFor(sh));
+    link.open(link.device(), link.portSpec(), link.direction(),
+              keyCheckFor(sh));
   }
   try {
     step(link);
@@ -54,7 +55,7 @@ void afterOpen(Shell& sh, RadioState& radio) {
       pause(sh, 0.25);
       for (int i = 0; i < 2; ++i) {
         link.close();
-        link.open(link.device(), link.spec(), link.direction(),
+        link.open(link.device(), link.portSpec(), link.direction(),
                   keyCheckFor(sh));
         pause(sh, 0.25);
       }
@@ -126,16 +127,16 @@ void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config) {
   }
   link.openString = config.radioPortSpec + std::string(linkOptionsFor(k));
   std::string why;
-  auto spec = parsePortSpec(link.openString, &why);
-  if (!spec) {
+  auto portSpec = parsePortSpec(link.openString, &why);
+  if (!portSpec) {
     throw ProgramError(kBadPortString, "OpenRadioLink " + link.openString, why);
   }
-  const std::string& device = link.comPorts.device(spec->comNumber);
+  const std::string& device = link.comPorts.device(portSpec->comNumber);
   PortDirection direction = outputOnlyLink(k) ? PortDirection::kOutputOnly
                                               : PortDirection::kReadWrite;
   auto serial =
       std::make_unique<SerialLink>(link.makePort(), sh.platform.clock);
-  serial->open(device, *spec, direction, keyCheckFor(sh));
+  serial->open(device, *portSpec, direction, keyCheckFor(sh));
   link.serial = std::move(serial);
   afterOpen(sh, radio);
 }

@@ -166,7 +166,7 @@ class RigsimTest : public ::testing::Test {
   fs::path log;
 };
 
-TEST_F(RigsimTest, TuneSendsThePartsBytesAndReadsThemBack) {
+TEST_F(RigsimTest, TuneSendsTheIcomFramesAndReadsThemBack) {
   start({"--address=52"});
   r.radio.radioKind = 24;
   r.config.radioPortSpec = "COM1:9600,N,8,1";

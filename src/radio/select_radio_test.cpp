@@ -58,10 +58,10 @@ TEST(SelectRadioTest, PortSettingsFollowTheKind) {
       {"COM1:96", "1", "COM1:48"},
       {"COM2:4800,N,8,2", "G", "COM2:4800,N,8,2"},
   };
-  for (const auto& [spec, key, expected] : rows) {
-    SCOPED_TRACE(std::string(spec) + " " + key);
+  for (const auto& [portSpec, key, expected] : rows) {
+    SCOPED_TRACE(std::string(portSpec) + " " + key);
     SelectRig r;
-    r.config.radioPortSpec = spec;
+    r.config.radioPortSpec = portSpec;
     r.console.type(key);
     SelectRadio(r.shell, r.radio, r.config);
     EXPECT_EQ(r.config.radioPortSpec, expected);

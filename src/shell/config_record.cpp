@@ -296,9 +296,9 @@ int parseConfig(std::string_view bytes, ConfigRecord& config) {
 }
 
 void checkPortStrings(ConfigRecord& config) {
-  for (std::string* spec : {&config.radioPortSpec, &config.tncPortSpec}) {
-    if (spec->size() < 3 || upperCase(spec->substr(0, 3)) != "COM") {
-      *spec = kDefaultPortSpec;
+  for (std::string* portSpec : {&config.radioPortSpec, &config.tncPortSpec}) {
+    if (portSpec->size() < 3 || upperCase(portSpec->substr(0, 3)) != "COM") {
+      *portSpec = kDefaultPortSpec;
     }
   }
 }

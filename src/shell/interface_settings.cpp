@@ -55,11 +55,11 @@ MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
   // Even when the port is left as it was, the current radio remembers the
   // serial settings that go with it; a text that names no COM port has none
   // and must not wipe the stored ones.
-  const std::string& spec = config.radioPortSpec;
+  const std::string& portSpec = config.radioPortSpec;
   if (config.radioKind >= 0 &&
       config.radioKind < static_cast<int>(config.serialSettings.size()) &&
-      spec.size() > 5 && upperCase(spec.substr(0, 3)) == "COM") {
-    config.serialSettings[config.radioKind] = spec.substr(5);
+      portSpec.size() > 5 && upperCase(portSpec.substr(0, 3)) == "COM") {
+    config.serialSettings[config.radioKind] = portSpec.substr(5);
   }
   answer = editPort(
       sh, "Set T N C Interface - Present setting is :", config.tncPortSpec);

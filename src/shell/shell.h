@@ -76,7 +76,7 @@ struct Overlay {
   std::array<std::vector<std::string>, 3> helpPages;  // 36 lines each
 };
 
-/// Colour set in force (Part of the configuration; the colour table is
+/// Colour set in force (kept in the configuration; the colour table is
 /// loaded into it at every Restart).
 struct Colours {
   int textFg = 7, textBg = 1, boxFg = 15, boxBg = 1, borderColour = 1;

@@ -49,7 +49,7 @@ void usage(FILE* to) {
       "  tunebox --com1=/dev/pts/N   (or TUNEBOX_COM1=/dev/pts/N)\n"
       "options:\n"
       "  --address=N       CI-V address in decimal (default 8)\n"
-      "  --signal=SPEC     a busy channel: MHZ[:LEVEL][@FROM-TO], LEVEL the\n"
+      "  --signal=CHANNEL  a busy channel: MHZ[:LEVEL][@FROM-TO], LEVEL the\n"
       "                    S-meter reading 0..255 (default 200), FROM-TO\n"
       "                    seconds after the start; may be repeated\n"
       "  --log=FILE        write every frame received (RX) and every answer\n"
