@@ -6,19 +6,13 @@
 #include <unistd.h>
 
 #include "platform/dos_path.h"
+#include "platform/error_test_support.h"
 #include "platform/program_error.h"
 
 namespace tb {
 namespace {
 
-int codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::codeOf;
 
 class PrinterTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/error_test_support.h"
 #include "platform/fake_serial_port.h"
 #include "platform/program_error.h"
 
@@ -22,14 +23,7 @@ class SerialLinkTest : public ::testing::Test {
     EXPECT_TRUE(s.has_value()) << text;
     return s.value_or(PortSpec{});
   }
-  int errorCodeOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ProgramError& e) {
-      return e.code();
-    }
-    return 0;
-  }
+  int errorCodeOf(const std::function<void()>& f) { return testing::codeOf(f); }
 
   FakeClock clock;
   FakeSerialPort* port;

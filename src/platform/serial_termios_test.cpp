@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "platform/error_test_support.h"
 #include "platform/program_error.h"
 #include "platform/serial_port.h"
 
@@ -53,14 +54,7 @@ class PtyPair {
   std::string slave_;
 };
 
-int codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::codeOf;
 
 TEST(TermiosSerialPortTest, CarriesBytesBothWays) {
   PtyPair pty;

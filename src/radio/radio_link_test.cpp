@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/error_test_support.h"
 #include "platform/program_error.h"
 #include "radio/radio_test_support.h"
 #include "radio/tuning.h"
@@ -13,14 +14,7 @@ namespace {
 
 using testing::RadioRig;
 
-int codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testing::codeOf;
 
 TEST(RadioLinkTest, OpenStringAndDirectionFollowTheKind) {
   struct Row {
