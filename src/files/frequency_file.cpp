@@ -115,7 +115,7 @@ std::optional<TuningFields> currentTuning(FrequencyFile& file,
                       source->bandwidth, source->agc};
 }
 
-std::string recordModeName(int code) {
+std::string_view recordModeName(int code) {
   static const std::array<const char*, 18> kNames = {
       "LSB ",      "USB ",    "SSB ",   "FM-Narrow", "AM-Narrow", "AM-Wide",
       "FM-Narrow", "FM-Wide", "FSK",    "CW",        "FM",        "AM",

@@ -136,7 +136,7 @@ std::optional<TuningFields> currentTuning(FrequencyFile& file,
 /// Display name of a record's mode code for lists, sort keys and printouts;
 /// empty (shown blank) outside 16..33. The same table as the radio layer's
 /// modeName, here because the file screens sit below the radio layer.
-std::string recordModeName(int code);
+std::string_view recordModeName(int code);
 
 /// Whether two frequency texts name the same non-zero frequency (duplicate
 /// checks): compared by value, and a value of 0 never matches.

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "files/frequency_file.h"
+
 namespace tb {
 
 namespace {
@@ -55,31 +57,10 @@ constexpr std::array<KindRow, kRadioKinds> kKinds = {{
     {F::kYaesu, "Yaesu FT-840", "4800,N,8,2", 0, 52},
 }};
 
-struct ModeRow {
-  const char* name;
-  int indent;
-};
-// Codes 16..33.
-constexpr std::array<ModeRow, 18> kModes = {{
-    {"LSB ", 0},
-    {"USB ", 5},
-    {"SSB ", 8},
-    {"FM-Narrow", 0},
-    {"AM-Narrow", 8},
-    {"AM-Wide", 8},
-    {"FM-Narrow", 12},
-    {"FM-Wide", 15},
-    {"FSK", 20},
-    {"CW", 10},
-    {"FM", 12},
-    {"AM", 17},
-    {"RTTY", 17},
-    {"FAX", 20},
-    {"EC-USB", 12},
-    {"EC-LSB", 15},
-    {"CW-WIDE", 0},
-    {"CW-NARROW", 0},
-}};
+// Blanks before each mode's name next to a tuned frequency, codes 16..33
+// (the names themselves are the frequency file's).
+constexpr std::array<int, 18> kModeIndents = {
+    0, 5, 8, 0, 8, 8, 12, 15, 20, 10, 12, 17, 17, 20, 12, 15, 0, 0};
 
 // Label indices used by the mode menus.
 constexpr int kLblNone = 0, kLblLsb = 1, kLblUsb = 2, kLblCw = 3, kLblAm = 4,
@@ -180,14 +161,14 @@ std::string_view modeName(int code) {
   if (code < mode::kLsb || code > mode::kCwNarrow) {
     return "";
   }
-  return kModes[code - mode::kLsb].name;
+  return recordModeName(code);
 }
 
 int modeIndent(int code) {
   if (code < mode::kLsb || code > mode::kCwNarrow) {
     return 0;
   }
-  return kModes[code - mode::kLsb].indent;
+  return kModeIndents[code - mode::kLsb];
 }
 
 FunctionLabels defaultFunctionLabels() {
