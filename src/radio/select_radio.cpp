@@ -35,7 +35,9 @@ void drawSelection(Shell& sh, RadioState& radio) {
     if (p <= 16) {
       printAt(sh, 5 + p, 12, entry);
     } else {
-      printAt(sh, 5 + (p - 16), 50, padTo(entry, 76 - 50 + 1));
+      // Padded up to the window's right edge (column 76), not over it, so
+      // the frame stays whole.
+      printAt(sh, 5 + (p - 16), 50, padTo(entry, 75 - 50 + 1));
     }
   }
   printAt(sh, 21, 50, "V - DUAL Icom Scanning  ");

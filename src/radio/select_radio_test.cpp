@@ -85,11 +85,12 @@ TEST(SelectRadioTest, ScreenShowsThePositionsAndTheirKeys) {
   EXPECT_EQ(r.shownRow(21, marker).substr(11, 26),
             "F - PRO-2005/6 for OPTO456");
   EXPECT_EQ(r.shownRow(11, marker).substr(11, 17), "6 - Yaesu FRG-100");
+  // The right column is blanked up to the window's frame, which stays.
   EXPECT_EQ(r.shownRow(6, marker).substr(49, 27),
-            "G - " + std::string(23, ' '));
+            "G - " + std::string(22, ' ') + "\xBA");
   EXPECT_EQ(r.shownRow(10, marker).substr(49, 20), "K - Icom IC-751     ");
   EXPECT_EQ(r.shownRow(20, marker).substr(49, 27),
-            "U - Icom (Programmable)    ");
+            "U - Icom (Programmable)   \xBA");
   EXPECT_EQ(r.shownRow(21, marker).substr(49, 24), "V - DUAL Icom Scanning  ");
   EXPECT_EQ(r.shownRow(23, marker).substr(26, 36),
             " Press Lettered key to Select Radio ");
