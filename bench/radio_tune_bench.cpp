@@ -107,8 +107,10 @@ void setCounters(benchmark::State& state) {
   state.counters["wire_limit_per_s"] = kBaud / (kFrameBytes * 10);
 }
 
-/// Tune after tune, the way a fast range scan sends them.
-void BM_TuneWrite(benchmark::State& state) {
+// Tunes across 145..146 MHz in 12.5 kHz steps. With waitEcho each tune waits
+// for the bus to carry its frame back; without, the receive side is only
+// drained, as the listen step of a fast range scan does.
+void runTunes(benchmark::State& state, bool waitEcho) {
   Emulator sim;
   Station s;
   if (!openStation(state, sim, s)) {
@@ -118,28 +120,21 @@ void BM_TuneWrite(benchmark::State& state) {
   for (auto _ : state) {
     f = f >= 146.0 ? 145.0 : f + 0.0125;
     tb::TuneRadio(s.shell, s.radio, f);
-    // Keep the receive side drained, as the listen step does.
-    s.radio.link.serial->readAll();
+    if (waitEcho) {
+      tb::WaitReply(s.shell, s.radio, static_cast<size_t>(kFrameBytes));
+    } else {
+      s.radio.link.serial->readAll();
+    }
   }
   setCounters(state);
 }
+
+/// Tune after tune, the way a fast range scan sends them.
+void BM_TuneWrite(benchmark::State& state) { runTunes(state, false); }
 BENCHMARK(BM_TuneWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// A tune followed by waiting for the bus to carry the frame back.
-void BM_TuneRoundTrip(benchmark::State& state) {
-  Emulator sim;
-  Station s;
-  if (!openStation(state, sim, s)) {
-    return;
-  }
-  double f = 145.0;
-  for (auto _ : state) {
-    f = f >= 146.0 ? 145.0 : f + 0.0125;
-    tb::TuneRadio(s.shell, s.radio, f);
-    tb::WaitReply(s.shell, s.radio, static_cast<size_t>(kFrameBytes));
-  }
-  setCounters(state);
-}
+void BM_TuneRoundTrip(benchmark::State& state) { runTunes(state, true); }
 BENCHMARK(BM_TuneRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
