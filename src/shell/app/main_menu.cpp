@@ -7,6 +7,7 @@
 #include "platform/memory_report.h"
 #include "shell/app/app.h"
 #include "shell/app/subsystems.h"
+#include "shell/child_program.h"
 #include "shell/clock_display.h"
 #include "shell/colour_setup.h"
 #include "shell/date_time.h"
@@ -143,9 +144,7 @@ MenuEntry openCommandShell(App& app) {
   Shell& sh = app.shell;
   const char* userShell = std::getenv("SHELL");
   std::string program = (userShell && *userShell) ? userShell : "/bin/sh";
-  sh.platform.console.suspend();
-  sh.platform.children.run({program});
-  sh.platform.console.resume(sh.screen);
+  runChildProgram(sh, {program});
   return MenuEntry::kResume;
 }
 

@@ -8,6 +8,7 @@
 #include "files/frequency_file.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
+#include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
 
@@ -113,9 +114,7 @@ MenuEntry runImportProgram(App& app) {
   clearFile(app.files.file);
   clearTallyTable(app.files.file);
   app.spectrum = SpectrumTally{};
-  sh.platform.console.suspend();
-  sh.platform.children.run({importProgramPath()});
-  sh.platform.console.resume(sh.screen);
+  runChildProgram(sh, {importProgramPath()});
   return MenuEntry::kResume;
 }
 
