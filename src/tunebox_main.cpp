@@ -13,7 +13,7 @@
 #include "platform/curses/curses_console.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 #include "shell/format.h"
 
 namespace {

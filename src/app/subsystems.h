@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "shell/app/app.h"
+#include "app/app.h"
 
 namespace tb {
 

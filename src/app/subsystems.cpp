@@ -1,4 +1,4 @@
-#include "shell/app/subsystems.h"
+#include "app/subsystems.h"
 
 #include <unistd.h>
 

@@ -13,7 +13,7 @@
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/scripted_console.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 
 namespace tb::testing {
 
