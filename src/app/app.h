@@ -13,6 +13,7 @@
 #include "shell/menu_entry.h"
 #include "shell/shell.h"
 #include "terminal/macro_file.h"
+#include "terminal/terminal_state.h"
 
 namespace tb {
 
@@ -36,6 +37,8 @@ struct App {
   BankTable banks{};
   BypassList bypass{};
   MacroTable macros{};
+  /// The quick terminal's settings and its TNC link.
+  TerminalState terminal;
   /// Per-screen flags the main menu's Redraw resets.
   bool multibankChoice = false;
   bool rememberedMultibank = false;

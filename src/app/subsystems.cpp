@@ -85,7 +85,23 @@ std::optional<MenuEntry> saveBeforeLeaving(App& app) {
   return std::nullopt;
 }
 
-void closeSubsystemFiles(App& app) { CloseRadioLink(app.radio); }
+void closeSubsystemFiles(App& app) {
+  CloseRadioLink(app.radio);
+  app.terminal.link.close();
+}
+
+TerminalEnd runQuickTerminal(App& app, std::string_view startComment) {
+  TerminalContext ctx{app.shell,
+                      app.errors,
+                      app.terminal,
+                      app.macros,
+                      app.files,
+                      app.radio,
+                      app.config.tncPortSpec,
+                      app.radio.link.comPorts,
+                      app.printer.get()};
+  return quickTerminal(ctx, startComment);
+}
 
 MenuEntry dispatchSubsystemKey(App& app, int key) {
   switch (key) {
@@ -93,6 +109,10 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       // The simulated radio, for use without hardware.
       applyRadioKind(app.radio, app.config, 31);
       return MenuEntry::kRedraw;
+    case 'C':
+      // Either way it ends, the terminal has cleared the screen.
+      runQuickTerminal(app);
+      return MenuEntry::kRestart;
     case 'R':
       return SelectRadio(app.shell, app.radio, app.config);
     case '\\':

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "terminal/quick_terminal.h"
 
 namespace tb {
 
@@ -27,6 +28,11 @@ std::optional<MenuEntry> saveBeforeLeaving(App& app);
 void closeSubsystemFiles(App& app);
 /// Keys served by subsystem screens (scan, files, radio, settings, ...).
 MenuEntry dispatchSubsystemKey(App& app, int key);
+/// The quick terminal with the program's state; `startComment` is the
+/// comment of the record current where it was opened (its "TNC=...;" is
+/// sent). Screens that open it (the menu's "C", the scan screen) go on from
+/// what it returns.
+TerminalEnd runQuickTerminal(App& app, std::string_view startComment = "");
 /// Key "I": hands the terminal to the import program and takes it back.
 MenuEntry runImportProgram(App& app);
 

@@ -252,7 +252,7 @@ SelectResult selectFile(Shell& sh, FilesState& files,
 
     if (answer == "\x1b") {
       closeWindows(sh, 5);
-      return {true, ""};
+      return {true, "", ""};
     }
     if (answer.rfind("DIR ", 0) == 0) {
       pattern = answer.substr(4);
@@ -299,7 +299,8 @@ SelectResult selectFile(Shell& sh, FilesState& files,
     const std::string typedStem = beforePoint(answer);
     file.fileStem = stemOfName(answer);
     return {false,
-            typedStem.empty() ? "" : upperCase(file.dataPath) + typedStem};
+            typedStem.empty() ? "" : upperCase(file.dataPath) + typedStem,
+            answer};
   }
 }
 

@@ -27,6 +27,9 @@ struct SelectResult {
   /// Upper-cased dataPath + the typed name up to its first point; the
   /// caller appends the extension. Empty when nothing was typed.
   std::string stem;
+  /// The name as typed (upper-cased, extension kept, no folder): for
+  /// callers that open other files than frequency files.
+  std::string name;
 };
 
 /// Names shown per page.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/input_source.h"
 #include "platform/screen_buffer.h"
 
 namespace tb {
@@ -55,6 +56,11 @@ class Console {
   virtual bool readKey(double timeoutSeconds, RawKey& out) = 0;
   /// True when a key is waiting; does not consume it.
   virtual bool keyWaiting() = 0;
+  /// Waits at most timeoutSeconds until a key is waiting or `other` has
+  /// input, in one poll on both (never spinning). Consumes nothing: a key
+  /// found is read afterwards with readKey, the input by its owner.
+  virtual InputWait waitKeyOrInput(double timeoutSeconds,
+                                   const InputSource& other) = 0;
   /// One audible signal (the PC speaker's beep sequences map to one bell).
   virtual void bell() = 0;
   /// Gives the terminal to a child program (normal mode, cursor shown).

@@ -44,6 +44,9 @@ void FakeSerialPort::open(const std::string& dev, const SerialSettings& s,
   settings = s;
   direction = dir;
   incoming_.clear();
+  if (onOpen) {
+    onOpen(*this);
+  }
 }
 
 size_t FakeSerialPort::write(std::string_view bytes, double timeoutSeconds) {
@@ -88,6 +91,15 @@ std::string FakeSerialPort::read(size_t max) {
     incoming_.pop_front();
   }
   return out;
+}
+
+InputSource FakeSerialPort::inputSource() {
+  InputSource source;
+  source.waiting = [this] { return open_ && bytesWaiting() > 0; };
+  source.dueAt = [this] {
+    return open_ && !incoming_.empty() ? incoming_.front().time : -1.0;
+  };
+  return source;
 }
 
 bool FakeSerialPort::waitReadable(double timeoutSeconds) {

@@ -40,6 +40,8 @@ class FakeSerialPort : public SerialPort {
   long acceptLimit = -1;
   /// Called after every write with the bytes written; may queue replies.
   std::function<void(FakeSerialPort&, std::string_view)> onWrite;
+  /// Called after every successful open; may queue bytes to arrive.
+  std::function<void(FakeSerialPort&)> onOpen;
 
   /// Queues bytes that arrive `afterSeconds` from now.
   void deliver(std::string_view bytes, double afterSeconds = 0);
@@ -63,6 +65,7 @@ class FakeSerialPort : public SerialPort {
   size_t bytesWaiting() override;
   std::string read(size_t max) override;
   bool waitReadable(double timeoutSeconds) override;
+  InputSource inputSource() override;
   ModemLines modemLines() override;
   void setModemControl(bool dtr, bool rts) override;
 

@@ -79,4 +79,36 @@ bool ScriptedConsole::keyWaiting() {
   return !e->isPause && clock_.now() >= e->readyAt;
 }
 
+InputWait ScriptedConsole::waitKeyOrInput(double timeoutSeconds,
+                                          const InputSource& other) {
+  double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
+  for (;;) {
+    if (other.waiting && other.waiting()) {
+      return InputWait::kInput;
+    }
+    Event* e = nullptr;
+    bool haveKey = head(e);
+    double now = clock_.now();
+    if (haveKey && !e->isPause && now >= e->readyAt) {
+      return InputWait::kKey;
+    }
+    double due = other.dueAt ? other.dueAt() : -1;
+    bool inputDue = due > now;
+    if (!haveKey && !inputDue) {
+      throw ScriptExhausted();
+    }
+    if (now >= deadline) {
+      return InputWait::kTimedOut;
+    }
+    double next = deadline;
+    if (haveKey) {
+      next = std::min(next, e->readyAt);
+    }
+    if (inputDue) {
+      next = std::min(next, due);
+    }
+    clock_.sleep(next - now);
+  }
+}
+
 }  // namespace tb

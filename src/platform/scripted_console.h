@@ -29,6 +29,11 @@ class ScriptedConsole : public Console {
   void present(const ScreenBuffer& screen) override { ++presents_; }
   bool readKey(double timeoutSeconds, RawKey& out) override;
   bool keyWaiting() override;
+  /// Jumps the clock to the next key, the input's due time or the end of
+  /// the wait, whichever is first. Throws ScriptExhausted when no key is
+  /// left and no input is due.
+  InputWait waitKeyOrInput(double timeoutSeconds,
+                           const InputSource& other) override;
   void bell() override { ++bells_; }
   void suspend() override { ++suspends_; }
   void resume(const ScreenBuffer& screen) override { ++resumes_; }

@@ -108,6 +108,13 @@ std::string SerialLink::readAll() {
   return port_->read(kMaxReadChunk);
 }
 
+InputSource SerialLink::inputSource() {
+  if (!port_->isOpen() || direction_ == PortDirection::kOutputOnly) {
+    return {};
+  }
+  return port_->inputSource();
+}
+
 WaitResult SerialLink::waitFor(size_t count, double timeoutSeconds,
                                const KeyCheck& key) {
   requireOpen("read");

@@ -59,6 +59,10 @@ class SerialLink {
   WaitResult waitForCts(bool wanted, double timeoutSeconds,
                         const KeyCheck& key = {});
 
+  /// The receive side for a wait that also watches the keyboard; inactive
+  /// while the link is closed or only written to.
+  InputSource inputSource();
+
   ModemLines modemLines();
   void setModemControl(bool dtr, bool rts);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_source.h"
+
 namespace tb {
 
 /// Line settings of a serial port: "4800,N,8,2".
@@ -89,6 +91,9 @@ class SerialPort {
   /// Blocks until a byte is waiting or `timeoutSeconds` have passed; true
   /// when something is waiting.
   virtual bool waitReadable(double timeoutSeconds) = 0;
+  /// The receive side as something a key wait can also end on (see
+  /// Console::waitKeyOrInput). Valid while the port stays open.
+  virtual InputSource inputSource() = 0;
   virtual ModemLines modemLines() = 0;
   /// Sets DTR and RTS.
   virtual void setModemControl(bool dtr, bool rts) = 0;

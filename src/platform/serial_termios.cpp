@@ -191,6 +191,14 @@ class TermiosSerialPort : public SerialPort {
     return pollFor(POLLIN, timeoutSeconds, "read");
   }
 
+  InputSource inputSource() override {
+    // The descriptor alone: poll reports waiting bytes and a hang-up, and
+    // the reader finds out which.
+    InputSource source;
+    source.fd = fd_;
+    return source;
+  }
+
   ModemLines modemLines() override {
     requireOpen("modem status");
     ModemLines lines;

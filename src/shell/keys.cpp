@@ -19,14 +19,13 @@ bool takePending(Shell& sh, RawKey& out) {
   return false;
 }
 
-// Seconds until the clock's second changes, so a key wait wakes once a
-// second to redraw the clock and otherwise sleeps.
+}  // namespace
+
+// A key wait wakes once a second to redraw the clock and otherwise sleeps.
 double untilNextSecond(Shell& sh) {
   double t = sh.now();
   return std::max(0.01, 1.0 - (t - std::floor(t)) + 0.001);
 }
-
-}  // namespace
 
 int normaliseKey(const Shell& sh, const RawKey& key) {
   if (key.ch != 0 || key.scanCode == 0) {
@@ -65,6 +64,24 @@ int readKeyWithin(Shell& sh, double seconds) {
     return -1;
   }
   return normaliseKey(sh, k);
+}
+
+bool readRawKeyNow(Shell& sh, RawKey& out) {
+  if (takePending(sh, out)) {
+    return true;
+  }
+  if (!sh.platform.console.keyWaiting()) {
+    return false;
+  }
+  return sh.platform.console.readKey(0, out);
+}
+
+InputWait waitKeyOrInput(Shell& sh, double seconds, const InputSource& other) {
+  if (sh.pendingKeyValid) {
+    return InputWait::kKey;
+  }
+  sh.present();
+  return sh.platform.console.waitKeyOrInput(seconds, other);
 }
 
 int readKeyNow(Shell& sh) {

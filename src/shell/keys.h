@@ -19,6 +19,19 @@ bool keyWaiting(Shell& sh);
 /// waiting. Not upper-cased.
 int readKeyNow(Shell& sh);
 
+/// Reads a waiting key at once as the keyboard gave it (before function keys
+/// are mapped), so a screen can tell a typed character from an extended key
+/// with the same code. False when none is waiting.
+bool readRawKeyNow(Shell& sh, RawKey& out);
+
+/// Shows the screen, then waits at most `seconds` until a key is waiting or
+/// `other` has input, blocking in one poll on both. Reads nothing.
+InputWait waitKeyOrInput(Shell& sh, double seconds, const InputSource& other);
+
+/// Seconds until the shown clock's second changes: how long a screen that
+/// keeps the clock running may sleep.
+double untilNextSecond(Shell& sh);
+
 /// Waits at most `seconds` for a key and reads it: normalised code or -1.
 /// Blocks in the console's poll; nothing else happens meanwhile.
 int readKeyWithin(Shell& sh, double seconds);

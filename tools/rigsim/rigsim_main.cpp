@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "icom_emulator.h"
+#include "tnc_emulator.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void usage(FILE* to) {
       "  --link=PATH       also make PATH a symbolic link to the terminal\n"
       "  --four-byte       answer frequency reads with four bytes\n"
       "  --no-echo         do not echo frames (interfaces without echo)\n"
+      "  --family=tnc      act as a packet TNC instead (with --help: its\n"
+      "                    options)\n"
       "Stops on SIGINT or SIGTERM.\n",
       to);
 }
@@ -73,6 +76,9 @@ bool valueOf(std::string_view arg, std::string_view name, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tb::rigsim::wantsTnc(argc, argv)) {
+    return tb::rigsim::tncMain(argc, argv);
+  }
   using tb::rigsim::EmulatorOptions;
   EmulatorOptions options;
   std::string logPath;

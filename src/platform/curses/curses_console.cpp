@@ -116,6 +116,8 @@ class CursesConsole final : public Console {
   void present(const ScreenBuffer& screen) override;
   bool readKey(double timeoutSeconds, RawKey& out) override;
   bool keyWaiting() override;
+  InputWait waitKeyOrInput(double timeoutSeconds,
+                           const InputSource& other) override;
   void bell() override;
   void suspend() override;
   void resume(const ScreenBuffer& screen) override;
@@ -437,6 +439,50 @@ bool CursesConsole::keyWaiting() {
     settleEscape();
   }
   return decoder_.hasKey();
+}
+
+InputWait CursesConsole::waitKeyOrInput(double timeoutSeconds,
+                                        const InputSource& other) {
+  double deadline = monotonicNow() + std::max(0.0, timeoutSeconds);
+  for (;;) {
+    if (!suspended_) {
+      waitForUsableSize();
+    }
+    if (decoder_.hasKey()) {
+      return InputWait::kKey;
+    }
+    if (other.fd < 0 && other.waiting && other.waiting()) {
+      return InputWait::kInput;
+    }
+    double now = monotonicNow();
+    double wait = deadline - now;
+    if (decoder_.incomplete()) {
+      wait = std::min(wait, lastByteAt_ + escapeSeconds_ - now);
+    }
+    // poll ignores the entries whose descriptor is -1.
+    pollfd fds[3] = {{in_, POLLIN, 0},
+                     {terminal_guard::resizeNoticeFd(), POLLIN, 0},
+                     {other.fd, POLLIN, 0}};
+    int n = poll(fds, 3, toPollMs(wait));
+    if (n < 0 && errno != EINTR) {
+      terminalGone();
+    }
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      readInput();
+    }
+    settleEscape();
+    if (decoder_.hasKey()) {
+      return InputWait::kKey;
+    }
+    // A hang-up or error counts as input too: the owner's read reports it,
+    // instead of this wait waking for it again and again.
+    if (n > 0 && fds[2].revents != 0) {
+      return InputWait::kInput;
+    }
+    if (monotonicNow() >= deadline) {
+      return InputWait::kTimedOut;
+    }
+  }
 }
 
 void CursesConsole::bell() {
