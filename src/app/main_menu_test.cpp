@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos_path.h"
 #include "app/app_rig.h"
+#include "platform/dos_path.h"
 #include "shell/config_record.h"
 
 namespace tb {
@@ -138,7 +138,7 @@ namespace {
 
 TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
   for (const char* k :
-       {"A", "B", "3", "C", "F", "1", "2", "4", "5", "9", "Z", "x"}) {
+       {"A", "B", "3", "F", "1", "2", "4", "5", "9", "Z", "x"}) {
     testing::AppRig rig;
     rig.pastBanner();
     rig.type(k);

@@ -80,6 +80,21 @@ TEST(TermiosSerialPortTest, CarriesBytesBothWays) {
   EXPECT_EQ(got, reply);
 }
 
+TEST(TermiosSerialPortTest, InputSourcePollsReadableWhenBytesArrive) {
+  PtyPair pty;
+  ASSERT_FALSE(pty.slave().empty());
+  auto port = makeTermiosSerialPort();
+  port->open(pty.slave(), SerialSettings{9600, 'N', 8, 1},
+             PortDirection::kReadWrite);
+  InputSource source = port->inputSource();
+  ASSERT_TRUE(source.active());
+  pollfd p{source.fd, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0);
+  ASSERT_EQ(::write(pty.master(), "cmd:", 4), 4);
+  EXPECT_EQ(::poll(&p, 1, 2000), 1);
+  EXPECT_NE(p.revents & POLLIN, 0);
+}
+
 TEST(TermiosSerialPortTest, AcceptsEverySettingOnAPseudoTerminal) {
   PtyPair pty;
   auto port = makeTermiosSerialPort();

@@ -180,6 +180,27 @@ TEST_F(CursesConsoleTest, KeyWaitingDoesNotConsume) {
   EXPECT_FALSE(console->keyWaiting());
 }
 
+TEST_F(CursesConsoleTest, WaitEndsOnAKeyOrTheOtherInputWithoutReading) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  InputSource other;
+  other.fd = fds[0];
+  EXPECT_EQ(console->waitKeyOrInput(0.05, other), InputWait::kTimedOut);
+  ASSERT_EQ(write(fds[1], "T", 1), 1);
+  EXPECT_EQ(console->waitKeyOrInput(5, other), InputWait::kInput);
+  char c = 0;
+  ASSERT_EQ(read(fds[0], &c, 1), 1);
+  pty.type("k");
+  EXPECT_EQ(console->waitKeyOrInput(5, other), InputWait::kKey);
+  RawKey k;
+  ASSERT_TRUE(console->readKey(0, k));
+  EXPECT_EQ(k, (RawKey{'k', 0}));
+  // The other end gone: reported as input, so its owner finds out.
+  close(fds[1]);
+  EXPECT_EQ(console->waitKeyOrInput(5, other), InputWait::kInput);
+  close(fds[0]);
+}
+
 TEST_F(CursesConsoleTest, SmallTerminalWaitsThenRedraws) {
   ScreenBuffer sb;
   sb.printAt(2, 3, "MENU", 0x1F);
