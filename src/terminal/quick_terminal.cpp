@@ -589,12 +589,13 @@ void TerminalSession::stopSpool() {
 }
 
 void TerminalSession::togglePrinter() {
-  if (c_.printer == nullptr) {
-    return;
-  }
-  c_.state.printerEcho = !c_.state.printerEcho;
-  if (!c_.state.printerEcho) {
+  if (c_.state.printerEcho) {
+    c_.state.printerEcho = false;
     withRetry(sh_, c_.errors, "printer", [&] { c_.printer->endJob(); });
+  } else if (c_.printer == nullptr || !c_.printer->ready()) {
+    showMessage(sh_, "Printer not ready - echo stays off");
+  } else {
+    c_.state.printerEcho = true;
   }
   drawLabels();
 }

@@ -428,6 +428,20 @@ TEST(QuickTerminalTest, PrinterEchoGetsWhatTheScreenShows) {
   EXPECT_TRUE(t.console.shown(" <Alt-P>rinter  On "));
 }
 
+TEST(QuickTerminalTest, APrinterThatIsNotReadyLeavesTheEchoOff) {
+  TerminalRig t;
+  t.printer.isReady = false;
+  t.arriving = "AB";
+  t.alt(kScanAltP);
+  t.type("x");  // closes the message
+  t.leave();
+  t.run();
+  EXPECT_TRUE(t.console.shown("Printer not ready - echo stays off"));
+  EXPECT_FALSE(t.state.printerEcho);
+  EXPECT_EQ(t.printer.output, "");
+  EXPECT_NE(t.row(21).find(" <Alt-P>rinter Off "), std::string::npos);
+}
+
 TEST(QuickTerminalTest, MacroEditorChangesAMacroAndWritesTheFile) {
   TerminalRig t;
   t.macros[2] = "OLD";
