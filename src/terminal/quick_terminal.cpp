@@ -15,6 +15,7 @@
 #include "shell/messages.h"
 #include "shell/windows.h"
 #include "terminal/auto_log.h"
+#include "terminal/macro_editor.h"
 #include "terminal/macro_text.h"
 
 namespace tb {
@@ -22,9 +23,8 @@ namespace tb {
 namespace {
 
 // Codes of the extended keys the terminal acts on (100 + scan code, or the
-// character a function key is programmed to).
-constexpr int kAlt1 = 220;  // Alt+1 .. Alt+9 are 220..228, Alt+0 is 229
-constexpr int kAlt0 = 229;
+// character a function key is programmed to); Alt+digits are in
+// macro_editor.h.
 constexpr int kAltM = 150;
 constexpr int kAltS = 131;
 constexpr int kAltV = 147;
@@ -693,57 +693,6 @@ bool openTncLink(TerminalContext& ctx, std::string* why) {
 TerminalEnd quickTerminal(TerminalContext& ctx, std::string_view startComment) {
   TerminalSession session(ctx);
   return session.run(startComment);
-}
-
-std::optional<int> editMacros(Shell& sh, ErrorState& errors,
-                              MacroTable& macros) {
-  constexpr int kTop = 5;
-  constexpr int kFirstRow = kTop + 2;
-  constexpr int kTextColumn = 18;
-  openWindow(sh, 0, kTop, kTop + 14, 14, 67, true);
-  printInTopWindow(sh, 1, " M A C R O S ");
-  printInTopWindow(sh, 12, " < ESC > exits  < 1 to 0 > Edits ");
-  auto drawMacro = [&](int i) {
-    std::string number = std::to_string((i + 1) % 10) + "-";
-    sh.screen.printAt(kFirstRow + i, kTextColumn - 2,
-                      number + padTo(macros[static_cast<size_t>(i)], 48),
-                      sh.boxAttr());
-  };
-  for (int i = 0; i < kMacroCount; ++i) {
-    drawMacro(i);
-  }
-  bool changed = false;
-  std::optional<int> toSend;
-  for (;;) {
-    int code = waitKey(sh);
-    if (code >= '0' && code <= '9') {
-      int i = code == '0' ? 9 : code - '1';
-      auto& text = macros[static_cast<size_t>(i)];
-      FieldRequest& f = sh.field;
-      f.prompt = "";
-      f.defaultText = text;
-      f.row = kFirstRow + i;
-      f.column = kTextColumn - 1;
-      f.width = 48;
-      std::string answer = editField(sh);
-      if (answer != "\x1b" && answer != text) {
-        text = answer;
-        changed = true;
-      }
-      drawMacro(i);
-      continue;
-    }
-    if (code >= kAlt1 && code <= kAlt0) {
-      toSend = code - kAlt1;
-    }
-    break;
-  }
-  closeWindow(sh);
-  if (changed) {
-    withRetry(sh, errors, "macros",
-              [&] { saveMacros(sh.platform.workDir, macros); });
-  }
-  return toSend;
 }
 
 }  // namespace tb

@@ -48,13 +48,6 @@ enum class TerminalEnd {
 TerminalEnd quickTerminal(TerminalContext& ctx,
                           std::string_view startComment = "");
 
-/// The macro editor window: digits edit the macro with that last digit in
-/// place, Alt+digit closes it and asks for that macro to be sent (its index
-/// is returned), any other key closes it. The macro file is rewritten when
-/// a text changed.
-std::optional<int> editMacros(Shell& sh, ErrorState& errors,
-                              MacroTable& macros);
-
 /// Opens the TNC link; false (with the reason in `why`) when the port string
 /// is unusable or the device cannot be opened.
 bool openTncLink(TerminalContext& ctx, std::string* why = nullptr);
