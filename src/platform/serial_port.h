@@ -92,8 +92,10 @@ class SerialPort {
   /// when something is waiting.
   virtual bool waitReadable(double timeoutSeconds) = 0;
   /// The receive side as something a key wait can also end on (see
-  /// Console::waitKeyOrInput). Valid while the port stays open.
-  virtual InputSource inputSource() = 0;
+  /// Console::waitKeyOrInput). Valid while the port stays open. A port that
+  /// cannot be watched gives an inactive source: waits on it then end only
+  /// on a key or their time-out.
+  virtual InputSource inputSource() { return {}; }
   virtual ModemLines modemLines() = 0;
   /// Sets DTR and RTS.
   virtual void setModemControl(bool dtr, bool rts) = 0;
