@@ -95,6 +95,19 @@ double PacketSchedule::nextDue() const {
   return packetStart_ + static_cast<double>(sentInPacket_) / cps_;
 }
 
+void PacketSchedule::setCharsPerSecond(double charsPerSecond, double elapsed) {
+  charsPerSecond = std::max(1.0, charsPerSecond);
+  if (charsPerSecond == cps_) {
+    return;
+  }
+  if (elapsed > packetStart_ && sentInPacket_ > 0) {
+    // The packet goes on from here at the new speed.
+    packetStart_ =
+        elapsed - static_cast<double>(sentInPacket_) / charsPerSecond;
+  }
+  cps_ = charsPerSecond;
+}
+
 std::vector<std::string> parsePacketScript(std::string_view text) {
   std::vector<std::string> packets;
   size_t start = 0;
@@ -146,7 +159,8 @@ void usage(FILE* to) {
       "options:\n"
       "  --packets=FILE     packets to receive, one a line (# starts a\n"
       "                     remark line)\n"
-      "  --baud=N           line speed the packets arrive at (default 9600)\n"
+      "  --baud=N           speed the packets arrive at (default: the speed\n"
+      "                     the program set on the line)\n"
       "  --start=SECONDS    wait before the first packet (default 1)\n"
       "  --gap=SECONDS      pause between packets (default 1)\n"
       "  --repeat           play the packets again and again\n"
@@ -174,6 +188,24 @@ bool number(const std::string& text, double low, double high, double& out) {
   }
   out = v;
   return true;
+}
+
+/// Bits a second of a termios speed; 0 when unknown.
+double baudOf(speed_t speed) {
+  struct {
+    speed_t code;
+    double baud;
+  } const table[] = {{B50, 50},       {B75, 75},       {B110, 110},
+                     {B150, 150},     {B300, 300},     {B600, 600},
+                     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},
+                     {B4800, 4800},   {B9600, 9600},   {B19200, 19200},
+                     {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+  for (const auto& e : table) {
+    if (e.code == speed) {
+      return e.baud;
+    }
+  }
+  return 0;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -206,7 +238,7 @@ int tncMain(int argc, char** argv) {
   std::string packetsPath;
   std::string linkPath;
   std::string logPath;
-  double baud = 9600;
+  double baud = 0;  // 0: the speed the program set on the line
   double start = 1;
   double gap = 1;
   bool repeat = false;
@@ -307,12 +339,22 @@ int tncMain(int argc, char** argv) {
   std::fflush(stdout);
 
   TncEmulator tnc;
-  PacketSchedule schedule(std::move(packets), baud / 10.0, gap, start, repeat);
+  // Ten bits a character on the wire.
+  auto lineRate = [&] {
+    if (baud > 0) {
+      return baud / 10.0;
+    }
+    termios now{};
+    double b = tcgetattr(slave, &now) == 0 ? baudOf(cfgetospeed(&now)) : 0;
+    return (b > 0 ? b : 9600) / 10.0;
+  };
+  PacketSchedule schedule(std::move(packets), lineRate(), gap, start, repeat);
   const double begin = monotonicNow();
   size_t logged = 0;
   bool ok = writeAll(master, TncEmulator::kPrompt);
   while (ok && stopRequested == 0) {
     double elapsed = monotonicNow() - begin;
+    schedule.setCharsPerSecond(lineRate(), elapsed);
     std::string due = schedule.take(elapsed);
     if (!due.empty() && !writeAll(master, due)) {
       break;

@@ -37,6 +37,9 @@ class PacketSchedule {
   /// Seconds from the start at which the next byte is due; negative when
   /// the script is done.
   double nextDue() const;
+  /// A new line speed from `elapsed` on; what was sent stays sent.
+  void setCharsPerSecond(double charsPerSecond, double elapsed);
+  double charsPerSecond() const { return cps_; }
 
  private:
   void advance();
