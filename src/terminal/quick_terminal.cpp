@@ -69,8 +69,8 @@ bool shownAsBlank(unsigned char c) {
 /// Characters a line of the receive area can take per second when a file
 /// stands in for the TNC: the TNC line's speed, ten bits a character.
 double viewRate(const std::string& portString) {
-  auto spec = parsePortSpec(portString);
-  int baud = spec ? spec->settings.baud : 4800;
+  auto portSpec = parsePortSpec(portString);
+  int baud = portSpec ? portSpec->settings.baud : 4800;
   return std::max(30.0, baud / 10.0);
 }
 
@@ -668,8 +668,8 @@ bool openTncLink(TerminalContext& ctx, std::string* why) {
   // DSR is not awaited: many TNC cables do not carry it.
   link.openString = ctx.tncPortSpec + ",DS0";
   std::string error;
-  auto spec = parsePortSpec(link.openString, &error);
-  if (!spec) {
+  auto portSpec = parsePortSpec(link.openString, &error);
+  if (!portSpec) {
     if (why != nullptr) {
       *why = error;
     }
@@ -678,7 +678,7 @@ bool openTncLink(TerminalContext& ctx, std::string* why) {
   auto serial =
       std::make_unique<SerialLink>(link.makePort(), ctx.sh.platform.clock);
   try {
-    serial->open(ctx.comPorts.device(spec->comNumber), *spec,
+    serial->open(ctx.comPorts.device(portSpec->comNumber), *portSpec,
                  PortDirection::kReadWrite);
   } catch (const ProgramError& e) {
     if (why != nullptr) {
