@@ -66,8 +66,8 @@ bool shownAsBlank(unsigned char c) {
   return (c >= 1 && c <= 12) || (c >= 14 && c <= 31);
 }
 
-/// Characters a line of the receive area can take per second when a file
-/// stands in for the TNC: the TNC line's speed, ten bits a character.
+/// Characters a second a viewed file is shown at: as if the TNC sent it at
+/// its line's speed, ten bits a character, so it can be read (and paused).
 double viewRate(const std::string& portString) {
   auto portSpec = parsePortSpec(portString);
   int baud = portSpec ? portSpec->settings.baud : 4800;
