@@ -407,6 +407,10 @@ std::string ReadSignalLetter(Shell& sh, RadioState& radio) {
   if (radio.detectionMethod == detection::kOff) {
     return l.letter;
   }
+  if (keyWaiting(sh)) {
+    l.keyAbandoned = true;
+    return l.letter;
+  }
   for (int attempt = 1;; ++attempt) {
     try {
       listenByKind(sh, radio);
