@@ -115,9 +115,10 @@ std::string joystickDeviceFromEnvironment(const char* env) {
 }
 
 std::string_view joystickHelpText() {
-  return "  --joystick=DEVICE  joystick whose second button carries a squelch\n"
+  return "  --joystick=DEVICE\n"
+         "                  joystick whose second button carries a squelch\n"
          "                  cable (default /dev/input/js0; also\n"
-         "                  TUNEBOX_JOYSTICK); none means released\n";
+         "                  TUNEBOX_JOYSTICK); without one it reads released\n";
 }
 
 }  // namespace tb

@@ -7,6 +7,17 @@
 
 #include "platform/serial_port.h"
 #include "radio/framing.h"
+#include "radio/signal_replies.h"
+
+namespace {
+
+/// A signal letter is "%", "", "!" or one letter A..P.
+bool wellFormedLetter(const std::string& s) {
+  return s.empty() || s == "%" || s == "!" ||
+         (s.size() == 1 && s[0] >= 'A' && s[0] <= 'P');
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -35,6 +46,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    tb::DigitGroups::kIcomTen}) {
     for (int g : tb::SplitDigits(bytes, set)) {
       if (g < 0 || g > 99) {
+        std::abort();
+      }
+    }
+  }
+  if (!wellFormedLetter(tb::ar3000Letter(bytes))) {
+    std::abort();
+  }
+  (void)tb::nrdSquelchOpen(bytes);
+  if (auto level = tb::nrdMeterLevel(bytes)) {
+    if (*level < 1 || *level > 16) {
+      std::abort();
+    }
+  }
+  if (auto level = tb::kenwoodMeterLevel(bytes)) {
+    if (*level < 0 || !wellFormedLetter(tb::letterForLevel(*level))) {
+      std::abort();
+    }
+  }
+  if (auto level = tb::aor2500MeterLevel(bytes)) {
+    if (*level < 0 || *level > 9) {
+      std::abort();
+    }
+  }
+  if (auto v = tb::yaesuStatusValue(bytes)) {
+    if (*v < 1 || *v > 64 || !wellFormedLetter(tb::yaesuStatusLetter(*v))) {
+      std::abort();
+    }
+  }
+  (void)tb::icomSquelchOpen(bytes);
+  (void)tb::optoStatus(bytes);
+  if (auto v = tb::optoSignalValue(bytes)) {
+    for (bool turbo : {false, true}) {
+      int adjusted = tb::optoSignalAdjusted(*v, turbo);
+      if (adjusted < 1 || !wellFormedLetter(tb::optoSignalLetter(adjusted))) {
         std::abort();
       }
     }

@@ -158,8 +158,8 @@ TEST_F(SignalLetterTest, IcomSquelchQueryOnlyUnderTheRadiosOwnSquelch) {
   EXPECT_EQ(r.sent(), "FE FE 34 E0 15 01 FD");
   start(24);
   // A frequency echo holding 01 01 is still waiting from the tune.
-  r.port->deliver(b({0xFE, 0xFE, 0x34, 0xE0, 0x00, 0x00, 0x00, 0x01, 0x01,
-                     0x01, 0xFD}));
+  r.port->deliver(
+      b({0xFE, 0xFE, 0x34, 0xE0, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0xFD}));
   answer({shut});
   EXPECT_EQ(read(), "%");
   start(25);

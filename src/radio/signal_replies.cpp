@@ -101,10 +101,24 @@ std::string yaesuStatusLetter(int value) {
 }
 
 bool icomSquelchOpen(std::string_view reply) {
-  return findPattern(reply, std::string_view("\x01\x01", 2)) !=
-             std::string_view::npos ||
-         findPattern(reply, std::string_view("\x02\x01", 2)) !=
-             std::string_view::npos;
+  // Only the radio's answers count: the echo of a tune to 101.01 MHz holds
+  // 01 01 as well.
+  for (size_t p = findPattern(reply, "\xFE\xFE\xE0");
+       p != std::string_view::npos && p + 4 < reply.size();
+       p = reply.find("\xFE\xFE\xE0", p + 1)) {
+    if (static_cast<uint8_t>(reply[p + 4]) != 0x15) {
+      continue;
+    }
+    std::string_view data = reply.substr(p + 5);
+    data = data.substr(0, data.find('\xFD'));
+    if (findPattern(data, std::string_view("\x01\x01", 2)) !=
+            std::string_view::npos ||
+        findPattern(data, std::string_view("\x02\x01", 2)) !=
+            std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<OptoStatus> optoStatus(std::string_view reply) {

@@ -45,7 +45,8 @@ std::optional<int> yaesuStatusValue(std::string_view reply);
 /// Letter of a Yaesu status value: 1 "%", 2 "A" .. 17 "P"; "%" above 17.
 std::string yaesuStatusLetter(int value);
 
-/// Icom squelch query (15 01): open when the reply holds 01 01 or 02 01.
+/// Icom squelch query (15 01): open when an answer to the PC (FE FE E0 ..
+/// 15) holds 01 01 or 02 01; echoes of the PC's own frames are skipped.
 bool icomSquelchOpen(std::string_view reply);
 
 /// Scanner interface status (7F 05): the byte after E0 80 7F 05.
