@@ -7,6 +7,7 @@
 
 #include "platform/serial_port.h"
 #include "radio/framing.h"
+#include "radio/opto_tones.h"
 #include "radio/signal_replies.h"
 
 namespace {
@@ -84,6 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  if (auto tone = tb::optoToneText(bytes)) {
+    if (tone->size() < 3 || tone->size() > 5 ||
+        tone->find('.') == std::string::npos) {
+      std::abort();
+    }
+  }
+  if (auto code = tb::optoDcsText(bytes)) {
+    if (code->size() < 2 || code->size() > 4) {
+      std::abort();
+    }
+  }
+  (void)tb::optoDtmfDigit(bytes);
   (void)tb::parsePortSpec(bytes);
   (void)tb::parseHexBytes(bytes);
   return 0;

@@ -8,6 +8,7 @@
 #include "platform/program_error.h"
 #include "radio/detection.h"
 #include "radio/framing.h"
+#include "radio/opto_tones.h"
 #include "radio/radio_link.h"
 #include "radio/signal_replies.h"
 #include "shell/keys.h"
@@ -228,36 +229,11 @@ void IcomSquelchQuery(Shell& sh, RadioState& radio) {
   }
 }
 
-/// Reply collection of the scanner interface: the last nine bytes.
-std::string OptoReply(Shell& sh, RadioState& radio, double extraPause) {
-  std::string text(9, ' ');
-  std::string got = reply(sh, radio, 6);
-  if (abandoned(radio)) {
-    return text;
-  }
-  double timing =
-      radio.listen.optoTiming == 0 ? 0.0002 : radio.listen.optoTiming;
-  if (!pauseFor(sh, radio, timing + 0.003 + extraPause)) {
-    return text;
-  }
-  if (radio.link.serial && radio.link.serial->isOpen()) {
-    got += radio.link.serial->readAll();
-  }
-  if (!got.empty()) {
-    text = std::string(lastChars(got, 9));
-  }
-  return text;
-}
-
-void optoFrame(Shell& sh, RadioState& radio, int command,
-               std::string_view data) {
-  SendBytes(sh, radio, BuildCivFrame(kOptoScanAddress, command, data));
-}
-
 void optoScan(Shell& sh, RadioState& radio) {
   ListenState& l = radio.listen;
   int method = radio.detectionMethod;
   bool waitedForTone = false;
+  optoListenStart(sh, radio);
   while (true) {
     l.letter = "%";
     if (method == detection::kTurbo) {
@@ -267,7 +243,7 @@ void optoScan(Shell& sh, RadioState& radio) {
         return;
       }
     }
-    optoFrame(sh, radio, 0x7F, "\x05");
+    sendOptoFrame(sh, radio, 0x7F, "\x05");
     std::string status = OptoReply(sh, radio, 0);
     if (abandoned(radio)) {
       return;
@@ -310,7 +286,7 @@ void optoScan(Shell& sh, RadioState& radio) {
   if (!pauseFor(sh, radio, 0.01)) {
     return;
   }
-  optoFrame(sh, radio, 0x15, "\x02");
+  sendOptoFrame(sh, radio, 0x15, "\x02");
   std::string signal = OptoReply(sh, radio, 0.0002);
   if (abandoned(radio)) {
     return;
@@ -322,9 +298,8 @@ void optoScan(Shell& sh, RadioState& radio) {
       MarkActivity(radio);
     }
   }
-  if (l.hooks.optoToneReads) {
-    l.hooks.optoToneReads();
-  }
+  optoToneReads(sh, radio);
+  optoToneVerdict(sh, radio);
 }
 
 void listenByKind(Shell& sh, RadioState& radio) {
@@ -485,7 +460,7 @@ void SetRemoteState(Shell& sh, RadioState& radio) {
 void releaseRadioForMainMenu(Shell& sh, RadioState& radio) {
   radio.listen.remoteState = 1;
   if (radio.radioKind == kind::kOptoScan) {
-    optoFrame(sh, radio, 0x7F, "\x01");
+    sendOptoFrame(sh, radio, 0x7F, "\x01");
     radio.listen.remoteState = 0;
     return;
   }

@@ -183,21 +183,26 @@ TEST_F(SignalLetterTest, OptoScanStatusThenSignal) {
       b({0xFE, 0xFE, 0xE0, 0x80, 0x15, 0x02, 0x01, 0x23, 0xFD});
   const std::string signalWeak =
       b({0xFE, 0xFE, 0xE0, 0x80, 0x15, 0x02, 0x00, 0x2D, 0xFD});
-  // Squelch bit under the radio's own squelch and under the cable methods.
+  const std::string tone885 =
+      b({0xFE, 0xFE, 0xE0, 0x80, 0x7F, 0x06, 0x08, 0x85, 0xFD});
+  // Squelch bit under the radio's own squelch and under the cable methods;
+  // the CTCSS flag brings the tone read.
   for (int method : {0, 1, 2, 4}) {
     SCOPED_TRACE(method);
     start(12, method);
-    answer({statusOpen, signalFull});
+    answer({statusOpen, signalFull, tone885});
     EXPECT_TRUE(busy(read()));
     EXPECT_TRUE(r.radio.listen.opto.ctcss);
-    EXPECT_EQ(r.sent(), "FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD");
+    EXPECT_EQ(r.radio.listen.tones.lastToneText, "88.5");
+    EXPECT_EQ(r.sent(),
+              "FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD FE FE 80 E0 7F 06 FD");
     start(12, method);
     answer({statusShut});
     EXPECT_EQ(read(), "%");
     EXPECT_EQ(r.sent(), "FE FE 80 E0 7F 05 FD");
   }
   start(12);
-  answer({statusOpen, signalWeak});
+  answer({statusOpen, signalWeak, tone885});
   EXPECT_EQ(read(), "P");
   EXPECT_FALSE(r.radio.listen.confirmed);
   // Turbo: nothing is asked while the carrier line is low.
@@ -212,10 +217,44 @@ TEST_F(SignalLetterTest, OptoScanStatusThenSignal) {
   // Tone search waits once for a tone before the signal is read.
   start(12);
   r.radio.listen.toneSearch = true;
-  answer({statusOpen.substr(0, 6) + b({0x10, 0xFD}), statusOpen, signalWeak});
+  r.radio.listen.tones.toneList = " 88.5 100.0 ";
+  answer({statusOpen.substr(0, 6) + b({0x10, 0xFD}), statusOpen, signalWeak,
+          tone885});
   EXPECT_EQ(read(), "P");
   EXPECT_EQ(r.sent(),
-            "FE FE 80 E0 7F 05 FD FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD");
+            "FE FE 80 E0 7F 05 FD FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD "
+            "FE FE 80 E0 7F 06 FD");
+}
+
+TEST_F(SignalLetterTest, ToneSearchWithAutoMute) {
+  const std::string statusOpen =
+      b({0xFE, 0xFE, 0xE0, 0x80, 0x7F, 0x05, 0x30, 0xFD});
+  const std::string signal =
+      b({0xFE, 0xFE, 0xE0, 0x80, 0x15, 0x02, 0x00, 0x2D, 0xFD});
+  struct Row {
+    int toneHigh, toneLow;
+    const char* letter;
+    const char* afterSignal;
+  };
+  const Row rows[] = {
+      {0x08, 0x85, "P", "FE FE 80 E0 7F 06 FD FE FE 80 E0 7F 0A FD"},
+      {0x09, 0x15, "%", "FE FE 80 E0 7F 06 FD"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.letter);
+    start(12);
+    r.radio.listen.toneSearch = true;
+    r.radio.listen.tones.autoMute = true;
+    r.radio.listen.tones.toneList = " 88.5 100.0 ";
+    // The mute frame is not answered; then status, signal, tone.
+    answer({"", statusOpen, signal,
+            b({0xE0, 0x80, 0x7F, 0x06, row.toneHigh, row.toneLow})});
+    EXPECT_EQ(read(), row.letter);
+    EXPECT_EQ(r.sent(),
+              std::string("FE FE 80 E0 7F 0B FD FE FE 80 E0 7F 05 FD FE FE 80 "
+                          "E0 15 02 FD ") +
+                  row.afterSignal);
+  }
 }
 
 TEST_F(SignalLetterTest, SimulatedRadioAboutThreeInSevenAndAtMostFifteen) {
