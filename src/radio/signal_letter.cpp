@@ -252,8 +252,9 @@ void optoScan(Shell& sh, RadioState& radio) {
       bool carrier = l.opto.carrier;
       l.opto = *s;
       l.opto.carrier = carrier;
-      // The squelch bit decides under every method that has no other
-      // source of activity for this interface; the turbo method has
+      // The interface's squelch bit decides under the radio's own squelch
+      // and also under the cable methods (joystick, carrier, ring), whose
+      // inputs are not read for this interface; the turbo method has
       // already seen the carrier.
       if (method != detection::kTurbo) {
         l.activity = s->squelch;
