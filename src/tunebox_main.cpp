@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/curses/curses_console.h"
+#include "platform/joystick.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
-#include "app/app.h"
 #include "shell/format.h"
 
 namespace {
@@ -30,10 +31,11 @@ void printUsage() {
       "options:\n"
       "  --help          show this text\n"
       "  --version       show the version\n"
-      "%s%s"
+      "%s%s%s"
       "\n"
       "Settings and data files are kept in the current folder.\n",
       std::string(tb::comPortHelpText()).c_str(),
+      std::string(tb::joystickHelpText()).c_str(),
       tb::printerHelpText().c_str());
 }
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> printerOption;
   tb::ComPortMap comPorts = tb::comPortMapFromEnvironment(
       std::getenv("TUNEBOX_COM1"), std::getenv("TUNEBOX_COM2"));
+  std::string joystickDevice =
+      tb::joystickDeviceFromEnvironment(std::getenv("TUNEBOX_JOYSTICK"));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
       std::printf("tunebox %s\n", TUNEBOX_VERSION);
       return 0;
     }
-    if (tb::takeComPortOption(a, comPorts)) {
+    if (tb::takeComPortOption(a, comPorts) ||
+        tb::takeJoystickOption(a, joystickDevice)) {
       continue;
     }
     if (a.rfind("--printer=", 0) == 0) {
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
   tb::App app(tb::Platform{*console, clock, children,
                            std::filesystem::current_path(), TUNEBOX_DATA_DIR});
   app.radio.link.comPorts = comPorts;
+  app.radio.listen.joystick = tb::makeLinuxJoystick(joystickDevice, clock);
   const char* printerEnv = std::getenv("TUNEBOX_PRINTER");
   bool askSystem = !printerOption && !(printerEnv && *printerEnv);
   app.printer = tb::makePrinter(tb::choosePrinterDestination(

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/subsystems.h"
 #include "files/companion_files.h"
 #include "files/frequency_file.h"
 #include "platform/memory_report.h"
-#include "app/app.h"
-#include "app/subsystems.h"
+#include "radio/detection.h"
 #include "shell/child_program.h"
 #include "shell/clock_display.h"
 #include "shell/colour_setup.h"
@@ -155,6 +156,7 @@ MenuEntry confirmQuit(App& app) {
   if (auto left = saveBeforeLeaving(app)) {
     return *left;
   }
+  storeDetectionMethods(app.radio.catalogue, app.bypass);
   withRetry(sh, app.errors, "bypass list",
             [&] { saveBypass(sh.platform.workDir, app.bypass); });
   storeSubsystemSettings(app);

@@ -6,8 +6,11 @@
 
 #include "files/file_prompts.h"
 #include "files/frequency_file.h"
+#include "platform/program_error.h"
+#include "radio/detection.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
+#include "radio/signal_letter.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -34,6 +37,7 @@ std::string importProgramPath() {
 void startUpReadDataFiles(App& app) {
   const auto& dir = app.shell.platform.workDir;
   loadBypass(dir, app.bypass);
+  loadDetectionMethods(app.radio.catalogue, app.bypass);
   loadMacros(dir, app.macros);
   loadPresets(dir, app.presets);
 }
@@ -86,6 +90,14 @@ std::optional<MenuEntry> saveBeforeLeaving(App& app) {
 }
 
 void closeSubsystemFiles(App& app) {
+  if (radioLinkOpen(app.radio)) {
+    try {
+      releaseRadioForMainMenu(app.shell, app.radio);
+    } catch (const ProgramError&) {
+      // The link is closed next anyway; a radio that is gone must not keep
+      // the menu from appearing.
+    }
+  }
   CloseRadioLink(app.radio);
   app.terminal.link.close();
 }

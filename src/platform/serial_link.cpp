@@ -29,7 +29,9 @@ void SerialLink::open(const std::string& device, const PortSpec& portSpec,
   portSpec_ = portSpec;
   direction_ = direction;
   device_ = device;
-  port_->open(device, portSpec.settings, direction);
+  SerialSettings settings = portSpec.settings;
+  settings.checkParity = portSpec.options.parityCheck;
+  port_->open(device, settings, direction);
   try {
     port_->setModemControl(true, portSpec.options.raiseRts);
     if (!waitLine(Line::kDsr, portSpec.options.dsrTimeoutMs, key) ||

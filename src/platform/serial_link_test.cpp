@@ -44,6 +44,16 @@ TEST_F(SerialLinkTest, OpenRaisesDtrAndRtsUnlessRs) {
   EXPECT_EQ(port->opens, 2);
 }
 
+TEST_F(SerialLinkTest, ParityOptionReachesThePort) {
+  for (auto [text, check] : {std::pair{"COM1:1200,E,7,1,DS0,PE", true},
+                             std::pair{"COM1:1200,E,7,1,DS0,pe", true},
+                             std::pair{"COM1:1200,E,7,1,DS0", false}}) {
+    SCOPED_TRACE(text);
+    link->open("/dev/x", portSpec(text), PortDirection::kReadWrite);
+    EXPECT_EQ(port->settings.checkParity, check);
+  }
+}
+
 TEST_F(SerialLinkTest, OpenWaitsForDsrAndCarrierWithinTheirTimeOuts) {
   // DSR comes on 0.5 s after the open: within the default 1000 ms.
   double opened = clock.now();

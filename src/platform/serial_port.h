@@ -18,6 +18,9 @@ struct SerialSettings {
   char parity = 'E';  ///< N, E, O, M or S
   int dataBits = 7;   ///< 5..8
   int stopBits = 1;   ///< 1 or 2
+  /// Bytes that arrive with a parity error are dropped (the PE option)
+  /// rather than passed on as if they were good.
+  bool checkParity = false;
   bool operator==(const SerialSettings&) const = default;
 };
 

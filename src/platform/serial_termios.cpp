@@ -277,7 +277,12 @@ class TermiosSerialPort : public SerialPort {
       default:
         break;
     }
-    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+    if (s.checkParity) {
+      // A damaged byte is discarded: passed on as a NUL it would look like
+      // a valid data byte of a CI-V frame.
+      t.c_iflag |= INPCK | IGNPAR;
+    }
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     speed_t speed = speedConstant(s.baud);

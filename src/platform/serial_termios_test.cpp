@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -104,6 +105,24 @@ TEST(TermiosSerialPortTest, AcceptsEverySettingOnAPseudoTerminal) {
     SCOPED_TRACE(s.baud);
     port->open(pty.slave(), s, PortDirection::kReadWrite);
     EXPECT_TRUE(port->isOpen());
+  }
+}
+
+TEST(TermiosSerialPortTest, ParityCheckingIsAppliedOnlyWhenAsked) {
+  PtyPair pty;
+  auto port = makeTermiosSerialPort();
+  // A pseudo-terminal keeps the input modes but not the character format,
+  // so the line stays at 8 bits without parity here.
+  for (bool asked : {true, false, true}) {
+    SCOPED_TRACE(asked);
+    SerialSettings s{1200, 'N', 8, 1};
+    s.checkParity = asked;
+    port->open(pty.slave(), s, PortDirection::kReadWrite);
+    // The pair shares one set of modes: the far side shows what was set.
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.master(), &t), 0);
+    EXPECT_EQ((t.c_iflag & INPCK) != 0, asked);
+    EXPECT_EQ((t.c_iflag & IGNPAR) != 0, asked);
   }
 }
 

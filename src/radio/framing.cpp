@@ -1,7 +1,10 @@
 #include "radio/framing.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "radio/catalogue.h"
 #include "shell/format.h"
@@ -23,6 +26,33 @@ int bcdInverse(uint8_t b) {
     return 0;
   }
   return 10 * high + low;
+}
+
+std::string frequencyValueText(double mhz) {
+  if (!std::isfinite(mhz) || mhz == 0) {
+    return " 0";
+  }
+  double magnitude = std::fabs(mhz);
+  int decimals = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+  decimals = std::clamp(decimals, 0, 24);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+  std::string digits(buf);
+  if (digits.find('.') != std::string::npos) {
+    while (digits.back() == '0') {
+      digits.pop_back();
+    }
+    if (digits.back() == '.') {
+      digits.pop_back();
+    }
+  }
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') {
+    digits.erase(0, 1);
+  }
+  if (digits == "0" || digits.empty()) {
+    return " 0";
+  }
+  return (mhz < 0 ? "-" : " ") + digits;
 }
 
 std::string makeFrequencyText(std::string_view frequency) {

@@ -20,6 +20,13 @@ uint8_t bcd(int n);
 /// any other byte reads as 0.
 int bcdInverse(uint8_t b);
 
+/// Decimal text of a value in MHz in the number layout of the data files
+/// (a blank or a minus sign, no zero before the point, trailing zeros
+/// dropped: " 145.5", " .0000001") with 15 significant digits, and never in
+/// exponent form: every frequency text is cut from it by character
+/// position, and an exponent would be read as digits.
+std::string frequencyValueText(double mhz);
+
 /// The 11-character frequency text commands are cut from: four integer
 /// digits, the point and six decimals ("0145.500000"). Further decimals are
 /// cut, never rounded.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/program_error.h"
+#include "radio/detection.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
 #include "shell/keys.h"
@@ -121,6 +122,7 @@ void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config) {
   CloseRadioLink(radio);
   sh.functionKeys[1] = 159;
   checkPortStrings(config);
+  loadListenTimings(radio.listen, config);
   int k = radio.radioKind;
   if (!kindHasLink(k)) {
     return;

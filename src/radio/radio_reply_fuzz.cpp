@@ -7,6 +7,18 @@
 
 #include "platform/serial_port.h"
 #include "radio/framing.h"
+#include "radio/opto_tones.h"
+#include "radio/signal_replies.h"
+
+namespace {
+
+/// A signal letter is "%", "", "!" or one letter A..P.
+bool wellFormedLetter(const std::string& s) {
+  return s.empty() || s == "%" || s == "!" ||
+         (s.size() == 1 && s[0] >= 'A' && s[0] <= 'P');
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -39,6 +51,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  if (!wellFormedLetter(tb::ar3000Letter(bytes))) {
+    std::abort();
+  }
+  (void)tb::nrdSquelchOpen(bytes);
+  if (auto level = tb::nrdMeterLevel(bytes)) {
+    if (*level < 1 || *level > 16) {
+      std::abort();
+    }
+  }
+  if (auto level = tb::kenwoodMeterLevel(bytes)) {
+    if (*level < 0 || !wellFormedLetter(tb::letterForLevel(*level))) {
+      std::abort();
+    }
+  }
+  if (auto level = tb::aor2500MeterLevel(bytes)) {
+    if (*level < 0 || *level > 9) {
+      std::abort();
+    }
+  }
+  if (auto v = tb::yaesuStatusValue(bytes)) {
+    if (*v < 1 || *v > 64 || !wellFormedLetter(tb::yaesuStatusLetter(*v))) {
+      std::abort();
+    }
+  }
+  (void)tb::icomSquelchOpen(bytes);
+  (void)tb::optoStatus(bytes);
+  if (auto v = tb::optoSignalValue(bytes)) {
+    for (bool turbo : {false, true}) {
+      int adjusted = tb::optoSignalAdjusted(*v, turbo);
+      if (adjusted < 1 || !wellFormedLetter(tb::optoSignalLetter(adjusted))) {
+        std::abort();
+      }
+    }
+  }
+  if (auto tone = tb::optoToneText(bytes)) {
+    if (tone->size() < 3 || tone->size() > 5 ||
+        tone->find('.') == std::string::npos) {
+      std::abort();
+    }
+  }
+  if (auto code = tb::optoDcsText(bytes)) {
+    if (code->size() < 2 || code->size() > 4) {
+      std::abort();
+    }
+  }
+  (void)tb::optoDtmfDigit(bytes);
   (void)tb::parsePortSpec(bytes);
   (void)tb::parseHexBytes(bytes);
   return 0;

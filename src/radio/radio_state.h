@@ -11,6 +11,7 @@
 #include "platform/serial_link.h"
 #include "platform/serial_port.h"
 #include "radio/catalogue.h"
+#include "radio/listen_state.h"
 
 namespace tb {
 
@@ -129,10 +130,14 @@ struct RadioState {
   /// the text it was typed as.
   double drakeCharDelay = 0;
   std::string drakeDelayText;
+  /// Model number the Kenwood reported when the link was opened (0 until
+  /// identified); only some models answer the S-meter query.
+  int kenwoodModel = 0;
   TuningState tuning;
   TuningDisplay display;
   TuneHooks hooks;
   RadioLink link;
+  ListenState listen;
 };
 
 }  // namespace tb

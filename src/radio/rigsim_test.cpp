@@ -15,8 +15,10 @@
 
 #include "platform/program_error.h"
 #include "platform/scripted_console.h"
+#include "radio/detection.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
+#include "radio/signal_letter.h"
 #include "radio/tuning.h"
 #include "shell/error_handler.h"
 
@@ -208,6 +210,32 @@ TEST_F(RigsimTest, SquelchAndSignalFollowTheSchedule) {
     EXPECT_EQ(hexBytes(lastChars(reply, 9)),
               std::string("FE FE E0 34 15 02 ") + meter + " FD");
   }
+}
+
+TEST_F(RigsimTest, IcomListensOnBusyAndQuietChannels) {
+  start({"--address", "0x34", "--signal=145.5:S9,146.1-146.2:S5~60/1"});
+  r.radio.radioKind = 24;
+  r.radio.catalogue.detectionMethod[24] = 0;
+  r.config.radioPortSpec = "COM1:9600,N,8,1";
+  r.radio.tuning.mode = 23;
+  OpenRadioLink(r.shell, r.radio, r.config);
+  for (auto [f, busy] : {std::pair{145.5, true}, std::pair{146.0, false},
+                         std::pair{146.15, true}, std::pair{101.01, false}}) {
+    SCOPED_TRACE(f);
+    TuneRadio(r.shell, r.radio, f);
+    beginWatch(r.radio.listen);
+    std::string letter = ReadSignalLetter(r.shell, r.radio);
+    EXPECT_EQ(r.radio.listen.activity, busy);
+    EXPECT_FALSE(r.radio.listen.keyAbandoned);
+    if (busy) {
+      ASSERT_EQ(letter.size(), 1u);
+      EXPECT_GE(letter[0], 'D');
+      EXPECT_LE(letter[0], 'O');
+    } else {
+      EXPECT_EQ(letter, "%");
+    }
+  }
+  EXPECT_NE(received(9).find("FE FE 34 E0 15 01 FD"), std::string::npos);
 }
 
 TEST_F(RigsimTest, Ic735FourByteFrequencies) {

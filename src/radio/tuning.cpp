@@ -50,7 +50,7 @@ void civModeRule(Shell& sh, RadioState& radio) {
 std::string normaliseTuningValue(double value, int quickScreen,
                                  int& nudgeCount) {
   while (true) {
-    std::string text = numberText(value);
+    std::string text = frequencyValueText(value);
     if (quickScreen != 0) {
       return text;
     }
@@ -99,28 +99,32 @@ void TuneRadio(Shell& sh, RadioState& radio, double frequencyMhz) {
 void TuneRadio(Shell& sh, RadioState& radio, std::string_view frequency) {
   TuningState& t = radio.tuning;
   TuneHooks& hooks = radio.hooks;
-  // 1-2: the limit, then the current frequency.
+  // The limit first: nothing is sent for a frequency no radio here covers.
   if (hooks.beforeTune) {
     hooks.beforeTune();
   }
   double value = basicVal(frequency);
-  if (value > kHighestFrequency) {
+  if (value > kHighestFrequency || value < 0) {
     return;
+  }
+  // The offset moves the radio, not the record: a sum outside the tunable
+  // range would otherwise lose its sign or its thousands digit in the
+  // digit string and put the radio somewhere unrelated.
+  std::string work(frequency);
+  if (!t.tuneOffset.empty()) {
+    double sum = basicVal(t.tuneOffset) + value;
+    if (sum < 0 || sum > kHighestFrequency) {
+      return;
+    }
+    work = frequencyValueText(sum).substr(1);
   }
   t.frequency = value;
   t.frequencyValueText = std::string(frequency);
   t.tunedSinceReadBack = true;
   t.skipped = false;
-
-  // 3: the offset and the frequency text.
-  std::string work(frequency);
-  if (!t.tuneOffset.empty()) {
-    std::string sum = numberText(basicVal(t.tuneOffset) + value);
-    work = sum.substr(1, 9);
-  }
   t.frequencyText = makeFrequencyText(work);
 
-  // 4-5: detection method, bypass, dual rule, mode adjustment.
+  // Detection method, bypass, dual rule, mode adjustment.
   radio.detectionMethod = radio.catalogue.detection(radio.radioKind);
   if (!t.memoryLoadMode && !t.prepareOnly) {
     if (hooks.skipFrequency && hooks.skipFrequency(t.frequencyText)) {
@@ -142,7 +146,7 @@ void TuneRadio(Shell& sh, RadioState& radio, std::string_view frequency) {
     }
   }
 
-  // 6-7: the digit string and its groups.
+  // The digit string and its groups.
   int k = radio.radioKind;
   t.digits = digitsForKind(k, t.frequencyText);
   if (!t.memoryLoadMode) {
@@ -158,7 +162,7 @@ void TuneRadio(Shell& sh, RadioState& radio, std::string_view frequency) {
     }
   }
 
-  // 8-10: the family's commands.
+  // The family's commands.
   const FamilyCommands& family = commandsOf(radio);
   if (family.frequencyFirst) {
     family.frequencyFirst(sh, radio);
@@ -173,7 +177,7 @@ void TuneRadio(Shell& sh, RadioState& radio, std::string_view frequency) {
     family.tuningCommand(sh, radio);
   }
 
-  // 11-12: the display, and the hand-back to the single-frequency screen.
+  // The display, and the hand-back to the single-frequency screen.
   ShowTuning(sh, radio);
   if (t.returnAfterTune) {
     t.returnAfterTune = false;

@@ -116,6 +116,108 @@ TEST_F(TuningTest, OffsetTunesAwayWhileTheRecordKeepsItsFrequency) {
   EXPECT_EQ(r.radio.tuning.frequencyText, "0145.502500");
 }
 
+TEST_F(TuningTest, DigitStringsOfEveryKindHoldNoExponentOrLostSign) {
+  using G = std::vector<int>;
+  struct Row {
+    const char* what;
+    double mhz;
+    const char* offset;
+    const char* ten;  // the ten-digit string; nine-digit kinds drop the first
+    G icom, icomTen, yaesu, wide, aor;
+  };
+  const G zero5{0, 0, 0, 0, 0}, zero4{0, 0, 0, 0};
+  const Row rows[] = {
+      {"zero", 0, "", "0000000000", zero5, zero5, zero4, zero5, zero4},
+      {"1E-7", 1e-7, "", "0000000000", zero5, zero5, zero4, zero5, zero4},
+      {"largest", 1999, "", "1999000000", G{9, 99, 0, 0, 0}, G{19, 99, 0, 0, 0},
+       G{99, 90, 0, 0}, G{19, 99, 0, 0, 0}, G{99, 90, 0, 0}},
+      {"negative tweak", 145.5, "-.0025", "0145497500", G{1, 45, 49, 75, 0},
+       G{1, 45, 49, 75, 0}, G{14, 54, 97, 50}, G{1, 45, 49, 75, 0},
+       G{14, 54, 97, 50}},
+      {"tweak down to zero", 145.5, "-145.5", "0000000000", zero5, zero5, zero4,
+       zero5, zero4},
+  };
+  for (const Row& row : rows) {
+    for (int kind = 0; kind < kRadioKinds; ++kind) {
+      SCOPED_TRACE(std::string(row.what) + " kind " + std::to_string(kind));
+      r.select(kind);
+      r.radio.tuning.tuneOffset = row.offset;
+      r.radio.tuning.groups.clear();
+      TuneRadio(r.shell(), r.radio, row.mhz);
+      std::string ten = row.ten;
+      EXPECT_EQ(r.radio.tuning.digits,
+                usesTenDigits(kind) ? ten : ten.substr(1));
+      if (r.radio.tuning.groups.empty()) {
+        continue;  // kinds that cut no groups
+      }
+      const G* want = nullptr;
+      switch (digitGroupsFor(kind)) {
+        case DigitGroups::kIcom:
+          want = &row.icom;
+          break;
+        case DigitGroups::kIcomTen:
+          want = &row.icomTen;
+          break;
+        case DigitGroups::kYaesu:
+          want = &row.yaesu;
+          break;
+        case DigitGroups::kWide:
+          want = &row.wide;
+          break;
+        case DigitGroups::kAor2500:
+          want = &row.aor;
+          break;
+      }
+      EXPECT_EQ(r.radio.tuning.groups, *want);
+    }
+  }
+}
+
+TEST_F(TuningTest, ZeroAndTinyValuesTuneZeroNotNineMegahertz) {
+  openKind(24, 23);
+  r.radio.tuning.lastIcomMode = 23;
+  for (double f : {0.0, 1e-7}) {
+    SCOPED_TRACE(f);
+    TuneRadio(r.shell(), r.radio, f);
+    EXPECT_EQ(r.sent(), "FE FE 34 E0 00 00 00 00 00 00 FD");
+    EXPECT_EQ(r.radio.tuning.frequencyText, "0000.000000");
+  }
+}
+
+TEST_F(TuningTest, FrequenciesBelowZeroAreNotSent) {
+  openKind(24, 23);
+  r.radio.tuning.lastIcomMode = 23;
+  TuneRadio(r.shell(), r.radio, 145.5);
+  r.sent();
+  // -150 on 145.5 once tuned 4.5 MHz: the sum's sign was dropped.
+  r.radio.tuning.tuneOffset = "-150";
+  TuneRadio(r.shell(), r.radio, 145.5);
+  r.radio.tuning.tuneOffset = "";
+  TuneRadio(r.shell(), r.radio, -4.5);
+  EXPECT_EQ(r.sent(), "");
+  EXPECT_EQ(r.radio.tuning.frequencyText, "0145.500000");
+  r.radio.tuning.tuneOffset = "1";
+  TuneRadio(r.shell(), r.radio, 1998.5);
+  EXPECT_EQ(r.sent(), "");
+}
+
+TEST(FrequencyValueTextTest, NeverAnExponent) {
+  const std::pair<double, const char*> rows[] = {
+      {0, " 0"},
+      {1e-7, " .0000001"},
+      {1.001001001e-7, " .0000001001001001"},
+      {145.5, " 145.5"},
+      {-4.5, "-4.5"},
+      {1999, " 1999"},
+      {145.50250000000001, " 145.5025"},
+      {1e-30, " 0"},
+  };
+  for (auto [value, text] : rows) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(frequencyValueText(value), text);
+  }
+}
+
 TEST_F(TuningTest, ModeNormalisationOfTheCivRule) {
   struct Row {
     int mode;

@@ -11,6 +11,7 @@ constexpr uint8_t kPreamble = 0xFE;
 constexpr uint8_t kEnd = 0xFD;
 constexpr uint8_t kOk = 0xFB;
 constexpr uint8_t kNotGood = 0xFA;
+constexpr uint8_t kCollision = 0xFC;
 constexpr size_t kLongestFrame = 64;
 
 uint8_t toBcd(int n) { return static_cast<uint8_t>(16 * (n / 10) + n % 10); }
@@ -23,77 +24,6 @@ std::optional<int> fromBcd(uint8_t b) {
 }
 
 }  // namespace
-
-std::optional<uint64_t> parseMegahertz(std::string_view text) {
-  uint64_t whole = 0;
-  uint64_t fraction = 0;
-  int decimals = 0;
-  bool point = false;
-  bool digits = false;
-  for (char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits = true;
-      if (!point) {
-        whole = whole * 10 + static_cast<uint64_t>(c - '0');
-        if (whole > 100000) {
-          return std::nullopt;
-        }
-      } else if (decimals < 6) {
-        fraction = fraction * 10 + static_cast<uint64_t>(c - '0');
-        ++decimals;
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) {
-    return std::nullopt;
-  }
-  for (; decimals < 6; ++decimals) {
-    fraction *= 10;
-  }
-  return whole * 1000000 + fraction;
-}
-
-std::optional<Signal> parseSignal(std::string_view text) {
-  Signal s;
-  std::string_view rest = text;
-  size_t at = rest.find('@');
-  std::string_view window;
-  if (at != std::string_view::npos) {
-    window = rest.substr(at + 1);
-    rest = rest.substr(0, at);
-  }
-  size_t colon = rest.find(':');
-  auto hz = parseMegahertz(rest.substr(0, colon));
-  if (!hz) {
-    return std::nullopt;
-  }
-  s.hz = *hz;
-  try {
-    if (colon != std::string_view::npos) {
-      size_t used = 0;
-      std::string level(rest.substr(colon + 1));
-      s.level = std::stoi(level, &used);
-      if (used != level.size() || s.level < 0 || s.level > 255) {
-        return std::nullopt;
-      }
-    }
-    if (!window.empty()) {
-      size_t dash = window.find('-');
-      if (dash == std::string_view::npos) {
-        return std::nullopt;
-      }
-      s.fromSeconds = std::stod(std::string(window.substr(0, dash)));
-      s.toSeconds = std::stod(std::string(window.substr(dash + 1)));
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return s;
-}
 
 IcomEmulator::IcomEmulator(EmulatorOptions options)
     : options_(std::move(options)) {}
@@ -109,6 +39,17 @@ std::string IcomEmulator::receive(std::string_view bytes, double elapsed) {
       continue;  // a longer preamble
     }
     if (pending_.size() == 1 && b != kPreamble) {
+      pending_.clear();
+      continue;
+    }
+    if (pending_.size() > 2 && b == kPreamble) {
+      // No data byte is ever FE: a sender that gave up on a frame has
+      // started the next one.
+      pending_.assign(1, c);
+      continue;
+    }
+    if (b == kCollision) {
+      // Two senders at once: whatever this frame held is garbage.
       pending_.clear();
       continue;
     }
@@ -138,7 +79,7 @@ std::string IcomEmulator::reply(uint8_t to, std::string_view body) const {
 
 std::optional<uint64_t> IcomEmulator::decodeFrequency(
     std::string_view data) const {
-  if (data.size() != 4 && data.size() != 5) {
+  if (data.size() != static_cast<size_t>(options_.frequencyBytes)) {
     return std::nullopt;
   }
   uint64_t hz = 0;
@@ -166,7 +107,7 @@ std::string IcomEmulator::encodeFrequency() const {
 
 const Signal* IcomEmulator::signalNow(double elapsed) const {
   for (const Signal& s : options_.signals) {
-    if (s.hz == hz_ && elapsed >= s.fromSeconds && elapsed < s.toSeconds) {
+    if (s.busyAt(hz_, elapsed)) {
       return &s;
     }
   }
@@ -197,7 +138,9 @@ std::string IcomEmulator::handle(std::string_view frame, double elapsed) {
       if (hz) {
         hz_ = *hz;
       }
-      if (command == 0x05) {
+      // A set that is not taken is refused even where a good one is not
+      // acknowledged, so the controller's log shows it.
+      if (command == 0x05 || !hz) {
         ack(hz.has_value());
       }
       break;

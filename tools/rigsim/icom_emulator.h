@@ -6,26 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "signal_schedule.h"
+
 namespace tb::rigsim {
-
-/// A channel the emulated radio hears: busy at `hz` with an S-meter `level`
-/// (0..255), from `fromSeconds` to `toSeconds` after the start.
-struct Signal {
-  uint64_t hz = 0;
-  int level = 200;
-  double fromSeconds = 0;
-  double toSeconds = 1e300;
-};
-
-/// Parses "MHZ[:LEVEL][@FROM-TO]" ("146.52", "146.52:120@5-10").
-std::optional<Signal> parseSignal(std::string_view text);
-/// Hz of a decimal MHz text, exactly (no floating point); nothing when it is
-/// not a frequency.
-std::optional<uint64_t> parseMegahertz(std::string_view text);
 
 struct EmulatorOptions {
   int address = 8;
   bool echo = true;
+  /// How many bytes the radio's frequencies have (5, or 4 on older sets):
+  /// frequency data of the other length is refused.
   int frequencyBytes = 5;
   std::vector<Signal> signals;
 };
@@ -38,7 +27,9 @@ class IcomEmulator {
   explicit IcomEmulator(EmulatorOptions options);
 
   /// Feeds received bytes at `elapsedSeconds` after the start; returns what
-  /// goes back on the bus. Complete frames are also added to `frames`.
+  /// goes back on the bus. Complete frames are also added to `frames`. A
+  /// frame that carries the collision code FC is dropped, and a preamble in
+  /// the middle of a frame starts a new one, as on a real bus.
   std::string receive(std::string_view bytes, double elapsedSeconds);
 
   uint64_t frequencyHz() const { return hz_; }

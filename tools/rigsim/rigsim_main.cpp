@@ -13,8 +13,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "icom_emulator.h"
+#include "rigsim_options.h"
 #include "tnc_emulator.h"
 
 namespace {
@@ -42,82 +44,26 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
-void usage(FILE* to) {
-  std::fputs(
-      "usage: tunebox-rigsim [options]\n"
-      "Acts as an Icom receiver on a new pseudo-terminal and prints its path\n"
-      "on the first line of standard output. Point COM1 at it:\n"
-      "  tunebox --com1=/dev/pts/N   (or TUNEBOX_COM1=/dev/pts/N)\n"
-      "options:\n"
-      "  --address=N       CI-V address in decimal (default 8)\n"
-      "  --signal=CHANNEL  a busy channel: MHZ[:LEVEL][@FROM-TO], LEVEL the\n"
-      "                    S-meter reading 0..255 (default 200), FROM-TO\n"
-      "                    seconds after the start; may be repeated\n"
-      "  --log=FILE        write every frame received (RX) and every answer\n"
-      "                    (TX) as a line of hex bytes\n"
-      "  --link=PATH       also make PATH a symbolic link to the terminal\n"
-      "  --four-byte       answer frequency reads with four bytes\n"
-      "  --no-echo         do not echo frames (interfaces without echo)\n"
-      "  --family=tnc      act as a packet TNC instead (with --help: its\n"
-      "                    options)\n"
-      "Stops on SIGINT or SIGTERM.\n",
-      to);
-}
-
-bool valueOf(std::string_view arg, std::string_view name, std::string& out) {
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-      arg[name.size()] == '=') {
-    out = std::string(arg.substr(name.size() + 1));
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (tb::rigsim::wantsTnc(argc, argv)) {
     return tb::rigsim::tncMain(argc, argv);
   }
-  using tb::rigsim::EmulatorOptions;
-  EmulatorOptions options;
-  std::string logPath;
-  std::string linkPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    std::string value;
-    if (arg == "--help" || arg == "-h") {
-      usage(stdout);
-      return 0;
-    } else if (valueOf(arg, "--address", value)) {
-      char* end = nullptr;
-      long a = std::strtol(value.c_str(), &end, 10);
-      if (end == value.c_str() || *end != '\0' || a < 1 || a > 0xDF) {
-        std::fprintf(stderr, "tunebox-rigsim: bad address %s\n", value.c_str());
-        return 2;
-      }
-      options.address = static_cast<int>(a);
-    } else if (valueOf(arg, "--signal", value)) {
-      auto s = tb::rigsim::parseSignal(value);
-      if (!s) {
-        std::fprintf(stderr, "tunebox-rigsim: bad signal %s\n", value.c_str());
-        return 2;
-      }
-      options.signals.push_back(*s);
-    } else if (valueOf(arg, "--log", value)) {
-      logPath = value;
-    } else if (valueOf(arg, "--link", value)) {
-      linkPath = value;
-    } else if (arg == "--four-byte") {
-      options.frequencyBytes = 4;
-    } else if (arg == "--no-echo") {
-      options.echo = false;
-    } else {
-      std::fprintf(stderr, "tunebox-rigsim: unknown option %s\n", argv[i]);
-      usage(stderr);
-      return 2;
-    }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = tb::rigsim::parseRigsimOptions(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "tunebox-rigsim: %s (try --help)\n", error.c_str());
+    return 2;
   }
+  if (parsed->help) {
+    std::fputs(tb::rigsim::rigsimUsage().c_str(), stdout);
+    return 0;
+  }
+  const tb::rigsim::EmulatorOptions& options = parsed->emulator;
+  const std::string& logPath = parsed->logPath;
+  const std::string& linkPath = parsed->linkPath;
 
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {

@@ -1,0 +1,136 @@
+#include "rigsim_options.h"
+
+#include <cctype>
+
+#include "signal_schedule.h"
+
+namespace tb::rigsim {
+
+namespace {
+
+std::optional<int> parseDigits(std::string_view text, int base) {
+  if (text.empty() || text.size() > 4) {
+    return std::nullopt;
+  }
+  int v = 0;
+  for (char c : text) {
+    int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+            : std::isxdigit(static_cast<unsigned char>(c))
+                ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
+                : 99;
+    if (d >= base) {
+      return std::nullopt;
+    }
+    v = v * base + d;
+  }
+  return v;
+}
+
+}  // namespace
+
+std::optional<int> parseCivAddress(std::string_view text) {
+  std::optional<int> v;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    v = parseDigits(text.substr(2), 16);
+  } else if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) {
+    v = parseDigits(text.substr(0, text.size() - 1), 16);
+  } else {
+    v = parseDigits(text, 10);
+  }
+  if (!v || *v < 0x01 || *v > 0xDF) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<RigsimOptions> parseRigsimOptions(
+    const std::vector<std::string>& args, std::string& error) {
+  RigsimOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (arg == "--four-byte") {
+      o.emulator.frequencyBytes = 4;
+      continue;
+    }
+    if (arg == "--no-echo") {
+      o.emulator.echo = false;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    size_t eq = arg.find('=');
+    if (eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (name != "--address" && name != "--signal" && name != "--log" &&
+        name != "--link") {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (name == "--address") {
+      auto a = parseCivAddress(*value);
+      if (!a) {
+        error =
+            "bad address " + *value + " (01h..DFh: 0x34, 34h, or decimal 52)";
+        return std::nullopt;
+      }
+      o.emulator.address = *a;
+    } else if (name == "--signal") {
+      std::string why;
+      auto list = parseSignalList(*value, &why);
+      if (!list) {
+        error = "bad signal " + *value + ": " + why;
+        return std::nullopt;
+      }
+      o.emulator.signals.insert(o.emulator.signals.end(), list->begin(),
+                                list->end());
+    } else if (value->empty()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    } else if (name == "--log") {
+      o.logPath = *value;
+    } else {
+      o.linkPath = *value;
+    }
+  }
+  return o;
+}
+
+std::string rigsimUsage() {
+  return std::string(
+             "usage: tunebox-rigsim [options]\n"
+             "Acts as an Icom receiver on a new pseudo-terminal and prints "
+             "its path\n"
+             "on the first line of standard output. Point COM1 at it:\n"
+             "  tunebox --com1=/dev/pts/N   (or TUNEBOX_COM1=/dev/pts/N)\n"
+             "Options take their value after '=' or as the next argument.\n"
+             "options:\n"
+             "  --address=ADDR    CI-V address: 0x34 or 34h in hex, 52 in "
+             "decimal\n"
+             "                    (default 0x08)\n") +
+         std::string(signalHelpText()) +
+         "  --log=FILE        write every frame received (RX) and every "
+         "answer\n"
+         "                    (TX) as a line of hex bytes\n"
+         "  --link=PATH       also make PATH a symbolic link to the terminal\n"
+         "  --four-byte       a radio with four frequency bytes (IC-735 "
+         "style)\n"
+         "  --no-echo         do not echo frames (interfaces without echo)\n"
+         "  --family=tnc      act as a packet TNC instead (with --help: its\n"
+         "                    options)\n"
+         "Stops on SIGINT or SIGTERM.\n";
+}
+
+}  // namespace tb::rigsim

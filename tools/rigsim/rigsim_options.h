@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "icom_emulator.h"
+
+namespace tb::rigsim {
+
+/// Everything the command line sets.
+struct RigsimOptions {
+  EmulatorOptions emulator;
+  std::string logPath;
+  std::string linkPath;
+  bool help = false;
+};
+
+/// A CI-V address as radio users write it: "0x34" or "34h" in hexadecimal,
+/// a plain number ("52") in decimal. Addresses 01h..DFh; E0h and above
+/// belong to controllers and 00h reaches every radio.
+std::optional<int> parseCivAddress(std::string_view text);
+
+/// Parses the arguments after the program name. Options take their value
+/// as "--name=VALUE" or as the next argument ("--name VALUE"). Nothing, with
+/// the reason in `error`, for an unknown option, a missing or bad value.
+std::optional<RigsimOptions> parseRigsimOptions(
+    const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string rigsimUsage();
+
+}  // namespace tb::rigsim
