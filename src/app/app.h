@@ -6,11 +6,13 @@
 #include "files/companion_files.h"
 #include "files/files_state.h"
 #include "files/tally_tables.h"
+#include "files/utilities_context.h"
 #include "platform/printer.h"
 #include "radio/radio_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
+#include "shell/prompts.h"
 #include "shell/shell.h"
 #include "terminal/macro_file.h"
 #include "terminal/terminal_state.h"
@@ -39,6 +41,10 @@ struct App {
   MacroTable macros{};
   /// The quick terminal's settings and its TNC link.
   TerminalState terminal;
+  /// Defaults and answers of the standard prompts, shared by the screens.
+  PromptData prompts;
+  /// The utilities menu's and list editor's state between runs.
+  UtilitiesState utilities;
   /// Per-screen flags the main menu's Redraw resets.
   bool multibankChoice = false;
   bool rememberedMultibank = false;

@@ -6,6 +6,8 @@
 
 #include "files/file_prompts.h"
 #include "files/frequency_file.h"
+#include "files/utilities_menu.h"
+#include "radio/mode_menu_popup.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
 #include "radio/radio_link.h"
@@ -115,8 +117,30 @@ TerminalEnd runQuickTerminal(App& app, std::string_view startComment) {
   return quickTerminal(ctx, startComment);
 }
 
+UtilitiesContext utilitiesContext(App& app) {
+  UtilitiesContext ctx(app.shell, app.files, app.spectrum, app.stepCount,
+                       app.presets, app.prompts, app.errors, app.utilities);
+  ctx.printer = app.printer.get();
+  RadioState& radio = app.radio;
+  ctx.radioKind = radio.radioKind;
+  ctx.radioLine = std::string(radio.catalogue.name(radio.radioKind)) + "  " +
+                  app.config.radioPortSpec;
+  int k = radio.radioKind;
+  ctx.memoryRadio = k == 3 || (k >= 5 && k <= 32) || k == 34;
+  ctx.modeMenu = [&app](int presetMode) {
+    return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
+  };
+  ctx.currentMode = [&app] { return app.radio.tuning.mode; };
+  return ctx;
+}
+
 MenuEntry dispatchSubsystemKey(App& app, int key) {
   switch (key) {
+    case 'B':
+    case '3': {
+      UtilitiesContext ctx = utilitiesContext(app);
+      return utilitiesMenu(ctx);
+    }
     case 'D':
       // The simulated radio, for use without hardware.
       applyRadioKind(app.radio, app.config, 31);

@@ -26,6 +26,8 @@ void storeSubsystemSettings(App& app);
 std::optional<MenuEntry> saveBeforeLeaving(App& app);
 /// Leaving a screen for the main menu: links and files are closed.
 void closeSubsystemFiles(App& app);
+/// What the utilities screens use from the program context.
+UtilitiesContext utilitiesContext(App& app);
 /// Keys served by subsystem screens (scan, files, radio, settings, ...).
 MenuEntry dispatchSubsystemKey(App& app, int key);
 /// The quick terminal with the program's state; `startComment` is the

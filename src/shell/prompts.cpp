@@ -111,6 +111,12 @@ void prepare(Shell& sh, PromptData& d, int code) {
       r.defaultText = d.afterIncrementedFile ? "N" : "Y";
       d.afterIncrementedFile = false;
       break;
+    case 9:
+      r.prompt = "Press Listed Keys To Enter  M O D E  ";
+      r.width = 1;
+      r.entryMode = 2;
+      r.defaultText = d.modeKey;
+      break;
     case 66:
     case 67:
       r.prompt = std::string(code == 66 ? "CHOOSE  H F RADIO # ("
@@ -206,6 +212,7 @@ PromptEsc askPrompt(Shell& sh, PromptData& d, int code) {
         d.duplexOffsetText = withPoint(answer, true);
         d.duplexOffset = basicVal(d.duplexOffsetText);
         return PromptEsc::kNone;
+      case 9:
       case 85:
       case 50:
       case 99:
