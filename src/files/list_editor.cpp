@@ -150,8 +150,31 @@ void Editor::drawLegend() {
              ">=Scroll <NTR>=<S>el <A>dd <F4>Comnts <I>ns <D>el <E>dit <P>rnt "
              "<S>ort <W>ildtag <ESC>Exit";
   }
-  sh_.screen.fillRegion(kLegendRow, 1, 1, 80, ' ', sh_.textAttr());
-  sh_.screen.printCentred(kLegendRow, 1, 80, legend, sh_.textAttr());
+  // Key names (between the angle brackets) stand out from their labels;
+  // the brackets themselves are not shown.
+  std::string shown;
+  std::vector<bool> isKey;
+  bool inKey = false;
+  for (char c : legend) {
+    if (c == '<') {
+      inKey = true;
+    } else if (c == '>') {
+      inKey = false;
+    } else {
+      shown.push_back(c);
+      isKey.push_back(inKey);
+    }
+  }
+  const uint8_t label = sh_.textAttr();
+  const uint8_t keyAttr = colourAttribute(
+      sh_.colours.textFg == 15 ? 14 : 15, sh_.colours.textBg);
+  sh_.screen.fillRegion(kLegendRow, 1, 1, 80, ' ', label);
+  int start = std::max(1, 41 - static_cast<int>(shown.size()) / 2);
+  for (size_t i = 0; i < shown.size() && start + static_cast<int>(i) <= 80;
+       ++i) {
+    sh_.screen.put(kLegendRow, start + static_cast<int>(i),
+                   static_cast<uint8_t>(shown[i]), isKey[i] ? keyAttr : label);
+  }
 }
 
 void Editor::draw() {
@@ -178,16 +201,22 @@ void Editor::draw() {
       int n = ed_.listTop + i + 1;
       row = n <= kPresetCount ? buildPresetRow(ctx_.presets[n], n - 1)
                               : buildPresetRow(PresetBand{}, n - 1);
-    } else if (random_) {
-      int pos = ctx_.files.store.listPosition + i;
-      row = buildListRow(ed_.pageRows[i], pos, rowStyle(ctx_, true), 0, 0,
-                         false);
     } else {
-      int n = ed_.listTop + i + 1;
-      row = n <= FrequencyFile::recordCapacity
-                ? buildFileRow(file_, n, rowStyle(ctx_, false))
-                : buildListRow(FrequencyRecord{}, n - 1,
-                               rowStyle(ctx_, false), 0, 0, false);
+      int position = random_ ? ctx_.files.store.listPosition + i
+                             : ed_.listTop + i + 1;
+      int number = random_ ? position : position - 1;
+      if (position > len) {
+        // Rows past the end show their number only.
+        row = buildListRow(FrequencyRecord{}, number, rowStyle(ctx_, random_),
+                           0, 0, false)
+                  .substr(0, 6);
+        row.resize(kFileRowWidth, ' ');
+      } else if (random_) {
+        row = buildListRow(ed_.pageRows[i], number, rowStyle(ctx_, true), 0,
+                           0, false);
+      } else {
+        row = buildFileRow(file_, position, rowStyle(ctx_, false));
+      }
     }
     bool lit = random_ ? i == 0 : i == ed_.listRow;
     sh_.screen.printAt(kFirstRow + i, col, row, lit ? highlightAttr(sh_) : box);

@@ -116,6 +116,7 @@ bool wildtagSearch(UtilitiesContext& ctx) {
   r.row = 18;
   r.column = 2;
   r.width = 15;
+  r.entryMode = 1;
   r.defaultText = file.searchText;
   std::string answer = editField(sh);
   if (answer == "\x1b") {
@@ -128,6 +129,7 @@ bool wildtagSearch(UtilitiesContext& ctx) {
     r.row = 18;
     r.column = 2;
     r.width = 15;
+    r.entryMode = 1;
     r.defaultText = ctx.state.timeText;
     std::string time = editField(sh);
     if (time == "\x1b") {
@@ -197,6 +199,7 @@ void printList(UtilitiesContext& ctx, ListKind kind) {
     r.column = 5;
     r.width = 45;
     r.defaultText = "FILEDUMP.ASC";
+    r.entryMode = 1;
     std::string answer = editField(sh);
     if (answer == "\x1b") {
       return;
@@ -226,6 +229,7 @@ void printList(UtilitiesContext& ctx, ListKind kind) {
     r.column = 5;
     r.width = 2;
     r.numericOnly = true;
+    r.entryMode = 1;
     r.defaultText = numberText(ctx.state.linesPerPage).substr(1);
     std::string answer = editField(sh);
     if (answer != "\x1b") {
