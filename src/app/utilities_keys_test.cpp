@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/app_rig.h"
+#include "platform/dos_path.h"
+
+namespace tb {
+namespace {
+
+using testing::AppRig;
+
+TEST(UtilitiesKeys, BAndThreeOpenTheUtilitiesAndEscComesBack) {
+  for (const char* key : {"B", "3"}) {
+    AppRig rig;
+    rig.pastBanner();
+    rig.type(key);
+    rig.type("\x1b");
+    rig.type("8");  // at the main menu: nothing
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+
+    AppRig open;
+    open.pastBanner();
+    open.type(key);
+    EXPECT_FALSE(open.run());
+    EXPECT_EQ(open.text(3, 27, 21), " Disk File Utilities ") << key;
+    EXPECT_EQ(open.text(4, 20, 31), "< 1 >    Create / Read diskfile");
+    EXPECT_EQ(open.text(13, 20, 28), "<ESC>    Return to Main menu");
+    EXPECT_EQ(open.text(18, 36, 13), " Version 5.02");
+  }
+}
+
+TEST(UtilitiesKeys, AnEditedRecordIsOfferedForSavingAtQuit) {
+  AppRig rig;
+  rig.pastBanner();
+  // New file: empty name; add a record; leave the editor without saving;
+  // leave the utilities; quit saving under a name.
+  rig.type("B1");
+  rig.type("\r");
+  rig.type("3A" "SHIP\r" "156.8\r" "\r" ".025\r" "\r");
+  rig.type("\x1b" "N" "\x1b");
+  rig.type("E" "Y" "Y" "MARINE\r" "Y");
+  EXPECT_TRUE(rig.run());
+  auto saved = readWholeFile(resolveDosPath(rig.dir, "MARINE.FRQ"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find("0156.80000\r"), std::string::npos);
+  EXPECT_NE(saved->find("SHIP\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb
