@@ -36,9 +36,23 @@ TEST(UtilitiesKeys, AnEditedRecordIsOfferedForSavingAtQuit) {
   // leave the utilities; quit saving under a name.
   rig.type("B1");
   rig.type("\r");
-  rig.type("3A" "SHIP\r" "156.8\r" "\r" ".025\r" "\r");
-  rig.type("\x1b" "N" "\x1b");
-  rig.type("E" "Y" "Y" "MARINE\r" "Y");
+  rig.type(
+      "3A"
+      "SHIP\r"
+      "156.8\r"
+      "\r"
+      ".025\r"
+      "\r");
+  rig.type(
+      "\x1b"
+      "N"
+      "\x1b");
+  rig.type(
+      "E"
+      "Y"
+      "Y"
+      "MARINE\r"
+      "Y");
   EXPECT_TRUE(rig.run());
   auto saved = readWholeFile(resolveDosPath(rig.dir, "MARINE.FRQ"));
   ASSERT_TRUE(saved.has_value());

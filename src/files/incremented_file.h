@@ -31,8 +31,8 @@ std::string generatedDescription(const std::string& baseName, int number);
 /// the file's capacity; recordCount becomes the last record made. Returns
 /// that record number (firstRecord - 1 when nothing was made). `shown` is
 /// told of every record made.
-int generateRange(FrequencyFile& file, const IncrementRun& run,
-                  const std::function<void(int, const std::string&)>& shown =
-                      {});
+int generateRange(
+    FrequencyFile& file, const IncrementRun& run,
+    const std::function<void(int, const std::string&)>& shown = {});
 
 }  // namespace tb

@@ -166,8 +166,8 @@ void Editor::drawLegend() {
     }
   }
   const uint8_t label = sh_.textAttr();
-  const uint8_t keyAttr = colourAttribute(
-      sh_.colours.textFg == 15 ? 14 : 15, sh_.colours.textBg);
+  const uint8_t keyAttr =
+      colourAttribute(sh_.colours.textFg == 15 ? 14 : 15, sh_.colours.textBg);
   sh_.screen.fillRegion(kLegendRow, 1, 1, 80, ' ', label);
   int start = std::max(1, 41 - static_cast<int>(shown.size()) / 2);
   for (size_t i = 0; i < shown.size() && start + static_cast<int>(i) <= 80;
@@ -202,8 +202,8 @@ void Editor::draw() {
       row = n <= kPresetCount ? buildPresetRow(ctx_.presets[n], n - 1)
                               : buildPresetRow(PresetBand{}, n - 1);
     } else {
-      int position = random_ ? ctx_.files.store.listPosition + i
-                             : ed_.listTop + i + 1;
+      int position =
+          random_ ? ctx_.files.store.listPosition + i : ed_.listTop + i + 1;
       int number = random_ ? position : position - 1;
       if (position > len) {
         // Rows past the end show their number only.
@@ -212,8 +212,8 @@ void Editor::draw() {
                   .substr(0, 6);
         row.resize(kFileRowWidth, ' ');
       } else if (random_) {
-        row = buildListRow(ed_.pageRows[i], number, rowStyle(ctx_, true), 0,
-                           0, false);
+        row = buildListRow(ed_.pageRows[i], number, rowStyle(ctx_, true), 0, 0,
+                           false);
       } else {
         row = buildFileRow(file_, position, rowStyle(ctx_, false));
       }
@@ -342,7 +342,8 @@ void Editor::toggleSelected() {
     return;
   }
   if (random_) {
-    rewriteHighlighted([](FrequencyRecord& r) { r.selected = r.selected ? 0 : 1; });
+    rewriteHighlighted(
+        [](FrequencyRecord& r) { r.selected = r.selected ? 0 : 1; });
   } else {
     FrequencyRecord& r = file_.record(n);
     r.selected = r.selected ? 0 : 1;
@@ -525,8 +526,8 @@ void Editor::editRecord(bool adding) {
       aborted = true;
     }
   }
-  if (!aborted && (kind == 3 || kind == 6 || kind == 7 || kind == 8 ||
-                   kind == 9)) {
+  if (!aborted &&
+      (kind == 3 || kind == 6 || kind == 7 || kind == 8 || kind == 9)) {
     askRecordPrompt(sh_, d, 16, s);
   }
   if (!aborted && random_ && !adding) {
@@ -584,10 +585,10 @@ void Editor::addRecord() {
 void Editor::remap(int key) {
   PromptData& d = ctx_.prompts;
   d.promptAbort = false;
-  FrequencyRecord sample = random_ ? ed_.pageRows[0]
-                                   : (current() <= file_.recordCount
-                                          ? file_.record(current())
-                                          : FrequencyRecord{});
+  FrequencyRecord sample =
+      random_ ? ed_.pageRows[0]
+              : (current() <= file_.recordCount ? file_.record(current())
+                                                : FrequencyRecord{});
   RecordPromptSubject s;
   s.record = &sample;
   s.radioKind = ctx_.radioKind;
@@ -753,7 +754,8 @@ std::optional<MenuEntry> Editor::editKey(int key, bool& leaveNow) {
       }
       break;
     case 'Z':
-      if (standardFile() && insertBlank(file_, std::min(n, file_.recordCount + 1))) {
+      if (standardFile() &&
+          insertBlank(file_, std::min(n, file_.recordCount + 1))) {
         FrequencyRecord& r = file_.record(std::min(n, file_.recordCount));
         r.description = "Blank Chan.";
         r.frequency = "0000.0000";
@@ -837,8 +839,8 @@ std::optional<MenuEntry> Editor::leave() {
               [&] { savePresets(sh_.platform.workDir, ctx_.presets); });
   } else if (!options_.fromScanScreen) {
     withRetry(sh_, ctx_.errors, "save file", [&] {
-      entry = offerSaveOfMemoryFile(sh_, ctx_.files, ctx_.spectrum,
-                                    ctx_.stepCount);
+      entry =
+          offerSaveOfMemoryFile(sh_, ctx_.files, ctx_.spectrum, ctx_.stepCount);
     });
   }
   sh_.screen.fillRegion(kCommentRow, 1, 1, 80, ' ', sh_.textAttr());

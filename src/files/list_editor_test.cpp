@@ -109,8 +109,7 @@ TEST_F(ListEditorTest, TenRecordPageWithHeadersForEachRadioKind) {
     EXPECT_EQ(row(11, 66, 5), "1  1 ");  // hits and signal of record 1
     EXPECT_EQ(rig_.text(21, 4, 1), "\xc8");
     EXPECT_EQ(rig_.text(21, 27, 27), " 11 of 12 Records Selected ");
-    EXPECT_NE(rig_.text(24, 1, 80).find("Ins Del Edit"),
-              std::string::npos);
+    EXPECT_NE(rig_.text(24, 1, 80).find("Ins Del Edit"), std::string::npos);
     // Highlight in the contrast colours, other rows in the box colours.
     EXPECT_EQ(attrAt(11), colourAttribute(0, 7));
     EXPECT_EQ(attrAt(12), rig_.shell.boxAttr());
@@ -135,10 +134,10 @@ TEST_F(ListEditorTest, PagingOverTwentyFiveRecords) {
     int scan, times, top, highlightRow;
     const char* firstNumber;
   } steps[] = {
-      {kPgDn, 1, 9, 0, "    9."},   {kPgDn, 1, 15, 9, "   15."},
-      {kPgDn, 1, 15, 9, "   15."},  {kPgUp, 1, 6, 9, "    6."},
-      {kPgUp, 1, 0, 0, "    0."},   {kEnd, 1, 18, 6, "   18."},
-      {kHome, 1, 0, 0, "    0."},   {kUp, 1, 0, 0, "    0."},
+      {kPgDn, 1, 9, 0, "    9."},  {kPgDn, 1, 15, 9, "   15."},
+      {kPgDn, 1, 15, 9, "   15."}, {kPgUp, 1, 6, 9, "    6."},
+      {kPgUp, 1, 0, 0, "    0."},  {kEnd, 1, 18, 6, "   18."},
+      {kHome, 1, 0, 0, "    0."},  {kUp, 1, 0, 0, "    0."},
       {kDown, 12, 3, 9, "    3."},
   };
   for (const Step& s : steps) {
@@ -207,8 +206,17 @@ TEST_F(ListEditorTest, EditAndAddThroughTheRecordPrompts) {
   ext(kDown);
   // Description, frequency, stamp, increment (kept), AGC, bandwidth,
   // attenuator, then the mode menu (27).
-  keys("ETOWER\r118.1\r09:15\r\r1" "3" "Y");
-  keys("A" "\r" "121.5\r\r.025\r" "0" "0" "N");
+  keys(
+      "ETOWER\r118.1\r09:15\r\r1"
+      "3"
+      "Y");
+  keys(
+      "A"
+      "\r"
+      "121.5\r\r.025\r"
+      "0"
+      "0"
+      "N");
   EXPECT_FALSE(edit());
   const FrequencyRecord& r = file().slots[2];
   EXPECT_EQ(r.description, "TOWER");
@@ -247,7 +255,11 @@ TEST_F(ListEditorTest, EscAtTheDescriptionKeepsTheRecordAndTheList) {
 
 TEST_F(ListEditorTest, LeavingOffersToSaveTheChangedFile) {
   fill(2);
-  keys("\r" "\x1b" "Y" "Y");
+  keys(
+      "\r"
+      "\x1b"
+      "Y"
+      "Y");
   EXPECT_TRUE(edit());
   EXPECT_FALSE(file().modified);
   auto saved = readBytes(dir_ / "TEST.frq");
@@ -298,8 +310,7 @@ TEST_F(ListEditorTest, RandomStorePagedAndOneRecordRewrittenInPlace) {
   EXPECT_EQ(numberAt(11), "   11.");
   EXPECT_EQ(row(11, 12, 15), "CHAN 11        ");
   EXPECT_EQ(numberAt(20), "   20.");
-  EXPECT_NE(rig_.text(24, 1, 80).find("Wildtag  ESCExit"),
-            std::string::npos);
+  EXPECT_NE(rig_.text(24, 1, 80).find("Wildtag  ESCExit"), std::string::npos);
   ext(kEnd);
   EXPECT_FALSE(edit());
   EXPECT_EQ(row(11, 12, 15), "CHAN 30        ");
@@ -369,7 +380,10 @@ TEST_F(ListEditorTest, ExportWritesTheScreenRowsToAnAscFileWithoutAPrinter) {
 TEST_F(ListEditorTest, PrintingWaitsForTheEscapeOrAReadyPrinter) {
   fill(2);
   printer_.isReady = false;
-  keys("P" "P" "\x1b");
+  keys(
+      "P"
+      "P"
+      "\x1b");
   EXPECT_THROW(edit(), RestartRequest);
   EXPECT_TRUE(printer_.output.empty());
   rig_.shell.windows.clear();
@@ -390,7 +404,9 @@ TEST_F(ListEditorTest, SortSearchAndSelectionKeys) {
   EXPECT_EQ(file().slots[4].description, "alpha");
   EXPECT_EQ(file().tallyTable[4][kHitCountRow], 3);
   rig_.shell.windows.clear();
-  keys("F" "WCHAN\r");
+  keys(
+      "F"
+      "WCHAN\r");
   EXPECT_FALSE(edit());
   std::string selected;
   for (int k = 1; k <= 4; ++k) {
@@ -404,7 +420,9 @@ TEST_F(ListEditorTest, SortSearchAndSelectionKeys) {
   EXPECT_EQ(file().slots[1].selected, 1);
   EXPECT_EQ(file().slots[400].selected, 1);
   rig_.shell.windows.clear();
-  keys("F" "WNOWHERE\r");
+  keys(
+      "F"
+      "WNOWHERE\r");
   EXPECT_FALSE(edit());
   EXPECT_TRUE(rig_.console.shown("The search for \"NOWHERE\" was not found"));
   EXPECT_EQ(file().slots[2].selected, 0);
@@ -432,7 +450,8 @@ TEST_F(ListEditorTest, UtilitiesMenuLinesFollowTheRadioAndTheFile) {
   EXPECT_EQ(lines[7], "< R >    Read Radio's Memory to File");
 }
 
-TEST_F(ListEditorTest, MenuFormatToggleRereadsTheFolderAndMergeDropsDuplicates) {
+TEST_F(ListEditorTest,
+       MenuFormatToggleRereadsTheFolderAndMergeDropsDuplicates) {
   writeBytes(dir_ / "A.FRQ",
              " 2 \r\n0003.00000\r 26 \rTHREE\r 1 \r\r\r\r 0 \r 0 \r"
              "0146.52000\r 26 \rTWO M\r 1 \r\r\r\r 0 \r 0 \r");
@@ -460,8 +479,23 @@ TEST_F(ListEditorTest, MenuFormatToggleRereadsTheFolderAndMergeDropsDuplicates) 
 TEST_F(ListEditorTest, IncrementedFileWithMoreRanges) {
   // Name, lower, upper, step, channel increment, description, mode (27),
   // new file, then "More" with a second range numbered on.
-  keys("AIR\r" "118\r" "118.05\r" ".025\r" ".025\r" "AIR\r" "Y" "Y");
-  keys("121.5\r" "121.5\r" "\r" "\r" "\r" "N" "N");
+  keys(
+      "AIR\r"
+      "118\r"
+      "118.05\r"
+      ".025\r"
+      ".025\r"
+      "AIR\r"
+      "Y"
+      "Y");
+  keys(
+      "121.5\r"
+      "121.5\r"
+      "\r"
+      "\r"
+      "\r"
+      "N"
+      "N");
   std::optional<MenuEntry> left;
   EXPECT_NO_THROW(left = createIncrementedFile(ctx_));
   EXPECT_FALSE(left.has_value());

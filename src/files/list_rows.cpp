@@ -74,7 +74,8 @@ std::string presetHeaderLine() {
 std::string agcText(int radioKind, int agc) {
   int a = std::clamp(agc, 0, 2);
   if (radioKind == 9) {
-    static const char* const kNrd[] = {"AGC = Slow", "AGC = Fast", "AGC = OFF "};
+    static const char* const kNrd[] = {"AGC = Slow", "AGC = Fast",
+                                       "AGC = OFF "};
     std::string t = kNrd[a];
     return t.substr(t.size() - 4);
   }

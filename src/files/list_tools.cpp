@@ -47,8 +47,7 @@ void forEveryStoreRecord(UtilitiesContext& ctx,
     change(r);
     withRetry(sh, ctx.errors, "store",
               [&] { writeRandomRecord(store, r, false); });
-    sh.screen.printAt(21, 45, padTo(numberText(count - pos), 6),
-                      sh.boxAttr());
+    sh.screen.printAt(21, 45, padTo(numberText(count - pos), 6), sh.boxAttr());
   }
 }
 
@@ -59,10 +58,11 @@ bool sortMenu(UtilitiesContext& ctx) {
   FrequencyFile& file = ctx.files.file;
   openWindow(sh, 2, 5, 17, 10, 40, true);
   static const char* const kLines[] = {
-      " S O R T  R E C O R D S ", "", " Sort by which field ?",
-      "< 1 >   Description",       "< 2 >   Frequency", "< 3 >   Timestamp",
-      "< 4 >   Comments",          "< 5 >   Hits",      "< 6 >   Signal strength",
-      "< 7 >   Mode"};
+      " S O R T  R E C O R D S ", "",
+      " Sort by which field ?",   "< 1 >   Description",
+      "< 2 >   Frequency",        "< 3 >   Timestamp",
+      "< 4 >   Comments",         "< 5 >   Hits",
+      "< 6 >   Signal strength",  "< 7 >   Mode"};
   for (int i = 0; i < 10; ++i) {
     sh.screen.printAt(6 + i, 12, kLines[i], sh.boxAttr());
   }
@@ -162,7 +162,8 @@ bool wildtagSearch(UtilitiesContext& ctx) {
 void selectAllRecords(UtilitiesContext& ctx, int value) {
   ctx.state.lastSelectAll = value;
   if (isRandomFile(ctx)) {
-    forEveryStoreRecord(ctx, [value](FrequencyRecord& r) { r.selected = value; });
+    forEveryStoreRecord(ctx,
+                        [value](FrequencyRecord& r) { r.selected = value; });
     return;
   }
   selectAll(ctx.files.file, value);
@@ -172,7 +173,8 @@ void selectAllRecords(UtilitiesContext& ctx, int value) {
 void reverseAll(UtilitiesContext& ctx) {
   int value = 1 - ctx.state.lastSelectAll;
   if (isRandomFile(ctx)) {
-    forEveryStoreRecord(ctx, [value](FrequencyRecord& r) { r.selected = value; });
+    forEveryStoreRecord(ctx,
+                        [value](FrequencyRecord& r) { r.selected = value; });
     return;
   }
   selectAll(ctx.files.file, value);

@@ -38,8 +38,8 @@ TEST(ListRowsTest, HeaderLinesFollowTheRadioKindAndTheColumnToggle) {
 }
 
 TEST(ListRowsTest, RowColumnsTable) {
-  FrequencyRecord r = rec("0146.52000", "REPEATER OUTPUT", 26, "12:30 01/02",
-                          "has a note");
+  FrequencyRecord r =
+      rec("0146.52000", "REPEATER OUTPUT", 26, "12:30 01/02", "has a note");
   r.increment = ".0125";
   r.agc = 1;
   r.bandwidth = 2;
@@ -79,7 +79,7 @@ TEST(ListRowsTest, AgcAndBandwidthTexts) {
     const char* agc;
     const char* bandwidth;
   } cases[] = {
-      {7, 0, "SLOW", "D=WID"}, {8, 2, "OFF ", " INT"}, {8, 4, "OFF ", " AUX"},
+      {7, 0, "SLOW", "D=WID"}, {8, 2, "OFF ", " INT"},  {8, 4, "OFF ", " AUX"},
       {9, 0, "Slow", "D=6.0"}, {9, 2, "OFF ", " =1.8"}, {9, 5, "OFF ", " =6.0"},
       {8, 99, "OFF ", " AUX"},
   };
@@ -241,8 +241,8 @@ TEST(RecordSearchTest, DuplicatesCompareFrequencyValues) {
   struct Case {
     const char* frequency;
     int found;
-  } cases[] = {{"3.0", 2}, {"0003.00000", 2}, {"3", 2},    {"146.52", 3},
-               {"146.5201", 0}, {"0", 0},     {"", 0},     {"0000.0000", 0}};
+  } cases[] = {{"3.0", 2},      {"0003.00000", 2}, {"3", 2}, {"146.52", 3},
+               {"146.5201", 0}, {"0", 0},          {"", 0},  {"0000.0000", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(findDuplicate(f, c.frequency, 4), c.found) << c.frequency;
   }
@@ -253,18 +253,17 @@ TEST(IncrementedFileTest, FrequencyTextsNeverDriftOrUseExponents) {
   struct Case {
     double value;
     const char* text;
-  } cases[] = {{100.0, "0100.00000"},       {1296.0, "1296.00000"},
-               {0.1, "0000.10000"},         {104.98749999999, "0104.98750"},
-               {1e-9, "0000.00000"},        {12345.678912, "2345.67891"},
-               {-5, "0000.00000"},          {146.520000000001, "0146.52000"}};
+  } cases[] = {{100.0, "0100.00000"}, {1296.0, "1296.00000"},
+               {0.1, "0000.10000"},   {104.98749999999, "0104.98750"},
+               {1e-9, "0000.00000"},  {12345.678912, "2345.67891"},
+               {-5, "0000.00000"},    {146.520000000001, "0146.52000"}};
   for (const Case& c : cases) {
     EXPECT_EQ(incrementedFrequencyText(c.value), c.text) << c.value;
   }
   for (double huge : {1e25, 1e300, 123456789012.5}) {
     std::string text = incrementedFrequencyText(huge);
     EXPECT_EQ(text.size(), 10u) << huge;
-    EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos)
-        << text;
+    EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
   }
 }
 
@@ -359,7 +358,8 @@ TEST(ListPrintTest, PageLengthsTable) {
       {4, 6, {2, 2, 0}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> pages = print(c.records, c.linesPerPage, false).pages();
+    std::vector<std::string> pages =
+        print(c.records, c.linesPerPage, false).pages();
     ASSERT_EQ(pages.size(), c.rowsPerPage.size()) << c.records;
     for (size_t i = 0; i < pages.size(); ++i) {
       EXPECT_EQ(countOf(pages[i], "ROW"), c.rowsPerPage[i]) << i;

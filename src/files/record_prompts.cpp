@@ -76,8 +76,7 @@ void prepare(Shell& sh, PromptData& d, int code, RecordPromptSubject& s) {
       r.defaultText = s.preset ? s.preset->lowText : rec.frequency;
       break;
     case 12:
-      r.prompt =
-          "INPUT UPPER RANGE " + std::string(kFrequencyPrompt).substr(5);
+      r.prompt = "INPUT UPPER RANGE " + std::string(kFrequencyPrompt).substr(5);
       r.numericOnly = true;
       r.defaultText = s.preset ? s.preset->highText : "";
       break;

@@ -8,8 +8,8 @@
 
 namespace tb {
 
-std::string sortKeyFor(const FrequencyRecord& record, SortField field,
-                       int hits, int signal) {
+std::string sortKeyFor(const FrequencyRecord& record, SortField field, int hits,
+                       int signal) {
   switch (field) {
     case SortField::kDescription:
       return upperCase(record.description);
@@ -49,8 +49,8 @@ bool sortRecords(FrequencyFile& file, SortField field, bool descending,
   keys.reserve(n);
   for (int k = 1; k <= n; ++k) {
     const RecordTally& t = file.tallyTable[k];
-    keys.push_back(sortKeyFor(file.slots[k], field, t[kHitCountRow],
-                              t[kLastSignalRow]));
+    keys.push_back(
+        sortKeyFor(file.slots[k], field, t[kHitCountRow], t[kLastSignalRow]));
     if (progress) {
       progress(k, n);
     }

@@ -23,8 +23,8 @@ enum class SortField {
 /// The key text of a record for a field: texts compare as bytes, so numbers
 /// are given in fixed-width form (frequency zero-filled, hits and signal as
 /// three integer digits).
-std::string sortKeyFor(const FrequencyRecord& record, SortField field,
-                       int hits, int signal);
+std::string sortKeyFor(const FrequencyRecord& record, SortField field, int hits,
+                       int signal);
 
 /// The order that sorts `keys`: positions (0-based) in their new order.
 /// Stable, so equal keys keep their order in either direction.

@@ -45,10 +45,10 @@ void drawMenu(UtilitiesContext& ctx) {
     sh.screen.printAt(4 + static_cast<int>(i), 20, padTo(line, 50), attr);
   }
   sh.screen.printCentred(17, 16, 73, ctx.radioLine, sh.boxAttr());
-  sh.screen.printAt(18, 36,
-                    ctx.files.file.formatVersion == 1 ? " Version 1.0++"
-                                                      : " Version 5.02",
-                    sh.boxAttr());
+  sh.screen.printAt(
+      18, 36,
+      ctx.files.file.formatVersion == 1 ? " Version 1.0++" : " Version 5.02",
+      sh.boxAttr());
   sh.screen.fillRegion(25, 1, 1, 80, ' ', sh.textAttr());
 }
 
@@ -211,8 +211,8 @@ MenuEntry utilitiesMenu(UtilitiesContext& ctx) {
       case key::kEsc: {
         std::optional<MenuEntry> entry;
         withRetry(sh, ctx.errors, "save file", [&] {
-          entry = offerSaveOfMemoryFile(sh, ctx.files, ctx.spectrum,
-                                        ctx.stepCount);
+          entry =
+              offerSaveOfMemoryFile(sh, ctx.files, ctx.spectrum, ctx.stepCount);
         });
         return MenuEntry::kRestart;
       }
@@ -295,9 +295,9 @@ std::optional<MenuEntry> createIncrementedFile(UtilitiesContext& ctx) {
     }
     std::string channelText = d.scanIncrementText;
     RecordPromptSubject s;
-    FrequencyRecord previous =
-        file.recordCount > 1 ? file.record(file.recordCount - 1)
-                             : file.record(file.recordCount);
+    FrequencyRecord previous = file.recordCount > 1
+                                   ? file.record(file.recordCount - 1)
+                                   : file.record(file.recordCount);
     s.previous = &previous;
     s.radioKind = ctx.radioKind;
     if (askRecordPrompt(sh, d, 46, s) != RecordPromptEnd::kAnswered) {
@@ -336,11 +336,10 @@ std::optional<MenuEntry> createIncrementedFile(UtilitiesContext& ctx) {
     run.mode = mode;
     run.firstRecord = first;
     int last = generateRange(file, run, [&](int n, const std::string& f) {
-      sh.screen.printAt(25, 10,
-                        padTo("Creating file - Record #" + numberText(n) +
-                                  " - " + f,
-                              71),
-                        sh.textAttr());
+      sh.screen.printAt(
+          25, 10,
+          padTo("Creating file - Record #" + numberText(n) + " - " + f, 71),
+          sh.textAttr());
     });
     if (last >= first) {
       file.recordCount = last;

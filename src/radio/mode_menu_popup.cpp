@@ -27,9 +27,9 @@ std::optional<int> ModeMenuPopup(Shell& sh, RadioState& radio,
     if (e.label >= 0 && e.label < kFunctionLabelCount) {
       label = radio.catalogue.labels[e.label];
     }
-    sh.screen.printAt(3 + i, 3,
-                      std::string(1, kEntryKeys[i]) + " - " + label.substr(0, 14),
-                      sh.boxAttr());
+    sh.screen.printAt(
+        3 + i, 3, std::string(1, kEntryKeys[i]) + " - " + label.substr(0, 14),
+        sh.boxAttr());
     if (e.mode == presetMode) {
       prompts.modeKey = std::string(1, kEntryKeys[i]);
     }

@@ -26,7 +26,7 @@ struct PromptData {
   bool promptAbort = false;
   bool inTerminal = false;  ///< Esc at codes 0..5 goes back to the terminal
   bool afterIncrementedFile = false;  ///< code 99 defaults to "N" once
-  std::string modeKey;  ///< code 9: the mode menu key offered
+  std::string modeKey;                ///< code 9: the mode menu key offered
   /// Sets the current frequency from scanLow (the scan set-up's job).
   std::function<void()> setCurrentFrequency;
   /// Computes a default increment for the current frequency into
