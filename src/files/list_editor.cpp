@@ -232,9 +232,10 @@ void Editor::draw() {
   }
   if (standardFile() && ed_.commentLine && len > 0) {
     const FrequencyRecord& r = file_.record(std::min(current(), len));
-    sh_.screen.printAt(kCommentRow, 1,
-                       padTo(r.description + " " + r.comment, 80),
-                       sh_.textAttr());
+    std::string text = r.description + " " + r.comment;
+    text = text.substr(0, 74);
+    text.insert(0, 74 - text.size(), ' ');
+    sh_.screen.printAt(kCommentRow, 4, text, sh_.textAttr());
   }
   drawLegend();
   (void)len;
@@ -351,6 +352,12 @@ void Editor::toggleSelected() {
   }
 }
 
+// Says why a record could not be added instead of ignoring the key.
+void fileFullMessage(Shell& sh) {
+  sh.messageTimeout = 2;
+  showMessage(sh, "File is FULL - 400 records");
+}
+
 void Editor::insertAt(int n) {
   if (kind_ == ListKind::kPresets) {
     if (n < 1 || n > kPresetCount) {
@@ -363,7 +370,14 @@ void Editor::insertAt(int n) {
     ctx_.presets[n] = PresetBand{};
     return;
   }
+  if (file_.full()) {
+    fileFullMessage(sh_);
+    return;
+  }
   if (insertBlank(file_, std::min(n, file_.recordCount + 1))) {
+    if (file_.priorityRecord >= n) {
+      ++file_.priorityRecord;
+    }
     file_.modified = true;
   }
 }
@@ -405,6 +419,7 @@ void Editor::moveKey() {
     ed_.held.selected = r.selected;
     deleteAt(n);
     ed_.moveHeld = true;
+    ed_.heldFrom = n;
     pullBack();
     sh_.screen.fillRegion(25, 1, 1, 80, ' ', sh_.textAttr());
     sh_.screen.printAt(25, 20, "Move highlight bar to position for MOVE",
@@ -572,6 +587,7 @@ void Editor::addRecord() {
   }
   auto n = appendRecord(file_);
   if (!n) {
+    fileFullMessage(sh_);
     return;
   }
   file_.modified = true;
@@ -834,6 +850,15 @@ std::optional<MenuEntry> Editor::editKey(int key, bool& leaveNow) {
 
 std::optional<MenuEntry> Editor::leave() {
   std::optional<MenuEntry> entry;
+  if (ed_.moveHeld) {
+    // A record cut with M and not put down goes back where it came from
+    // rather than being lost.
+    int at = std::min(ed_.heldFrom, file_.recordCount + 1);
+    if (insertBlank(file_, std::max(at, 1))) {
+      file_.record(std::max(at, 1)) = ed_.held;
+    }
+    ed_.moveHeld = false;
+  }
   if (kind_ == ListKind::kPresets) {
     withRetry(sh_, ctx_.errors, "presets",
               [&] { savePresets(sh_.platform.workDir, ctx_.presets); });
@@ -852,7 +877,6 @@ std::optional<MenuEntry> Editor::run() {
   sh_.statusLineOff = true;
   sh_.functionKeys[4] = kF4;
   ed_.scrollMode = options_.fromScanScreen && options_.scrollMode;
-  ed_.moveHeld = false;
   if (random_) {
     openRandomStore(ctx_.files.store);
   }

@@ -200,6 +200,45 @@ TEST_F(ListEditorTest, InsertDeleteAndMoveKeepTalliesWithTheirRecords) {
   EXPECT_EQ(file().slots[4].frequency, "0101.00000");
 }
 
+TEST_F(ListEditorTest, CutRecordComesBackWhenTheEditorIsLeftAndFullFileSays) {
+  fill(3);
+  ext(kDown);
+  keys(
+      "M"
+      "\x1b"
+      "N");
+  EXPECT_TRUE(edit());
+  ASSERT_EQ(file().recordCount, 3);
+  EXPECT_EQ(file().slots[2].description, "CHAN 2");
+  EXPECT_FALSE(state_.editor.moveHeld);
+
+  fill(FrequencyFile::recordCapacity);
+  keys(
+      "A"
+      "I"
+      "Z");
+  EXPECT_FALSE(edit());
+  EXPECT_EQ(file().recordCount, FrequencyFile::recordCapacity);
+  EXPECT_EQ(file().slots[1], channel(1));
+  EXPECT_TRUE(rig_.console.shown("File is FULL - 400 records"));
+}
+
+TEST_F(ListEditorTest, CommentLineShowsTheHighlightedRecordRightAligned) {
+  fill(2);
+  file().slots[2].comment = "net control";
+  ext(kDown);
+  keys("}\x1b");              // F4 answered with Esc changes nothing
+  rig_.console.extended(61);  // F3
+  EXPECT_FALSE(edit());
+  std::string text = "CHAN 2 net control";
+  EXPECT_EQ(rig_.text(23, 4, 74), std::string(74 - text.size(), ' ') + text);
+  EXPECT_EQ(file().slots[2].comment, "net control");
+  rig_.shell.windows.clear();
+  rig_.console.extended(61);
+  EXPECT_FALSE(edit());
+  EXPECT_EQ(rig_.text(23, 1, 80), std::string(80, ' '));
+}
+
 TEST_F(ListEditorTest, EditAndAddThroughTheRecordPrompts) {
   fill(3);
   ctx_.radioKind = 8;

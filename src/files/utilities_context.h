@@ -29,6 +29,7 @@ struct ListEditorState {
   /// The M key holds a cut record until it is put down again.
   bool moveHeld = false;
   FrequencyRecord held;
+  int heldFrom = 0;
   /// RANDOM store: the ten records of the page (list positions
   /// listPosition .. + 9) and the .SCN number of the first one.
   std::vector<FrequencyRecord> pageRows = std::vector<FrequencyRecord>(10);
