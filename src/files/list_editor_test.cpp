@@ -374,6 +374,27 @@ TEST_F(ListEditorTest, RandomStorePagedAndOneRecordRewrittenInPlace) {
   EXPECT_EQ(readBytes(dir_ / "BIG.SCN"), expected);
   EXPECT_EQ(row(11, 12, 15), "NEW NAME       ");
   EXPECT_EQ(row(11, 73, 3), "OFF");
+
+  // Enter toggles the record on disk; A appends a copy of the highlighted
+  // record, edited and selected, and the page moves to it.
+  rig_.shell.windows.clear();
+  keys("\r");
+  ext(kUp);
+  keys("AADDED\r145\r\r\r");
+  EXPECT_FALSE(edit());
+  std::string bytes = readBytes(dir_ / "BIG.SCN");
+  ASSERT_EQ(bytes.size(), 31u * kRandomRecordLength);
+  EXPECT_EQ(decodeRandomImage(
+                bytes.substr(17 * kRandomRecordLength, kRandomRecordLength))
+                .selected,
+            1);
+  FrequencyRecord added = want;
+  added.description = "ADDED";
+  added.frequency = "0145.00000";
+  added.selected = 1;
+  EXPECT_EQ(bytes.substr(30 * kRandomRecordLength), encodeRandomImage(added));
+  EXPECT_EQ(rig_.files.store.listPosition, 31);
+  EXPECT_EQ(numberAt(11), "   31.");
 }
 
 TEST_F(ListEditorTest, ScrollModeTunesTheHighlightedRecord) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/files_test_support.h"
 #include "files/incremented_file.h"
 #include "files/list_print.h"
 #include "files/list_rows.h"
@@ -163,6 +164,45 @@ TEST(RecordSortTest, EveryFieldBothDirectionsKeepsTiesInOrder) {
       }
       EXPECT_EQ(f.slots[f.priorityRecord].description, "alpha 3");
     }
+  }
+}
+
+TEST(RecordSortTest, RandomStoreGetsANewIndexAndKeepsItsRecords) {
+  testing::ScratchFolder dir;
+  const char* names[] = {"delta", "Alpha", "charlie", "alpha", "Bravo"};
+  std::string scn;
+  for (int k = 0; k < 5; ++k) {
+    scn += encodeRandomImage(rec("0100.00000", names[k]));
+  }
+  testing::writeBytes(dir / "S.SCN", scn);
+  struct Case {
+    SortField field;
+    bool descending;
+    const char* order;
+  } cases[] = {
+      {SortField::kDescription, false, "24531"},
+      {SortField::kDescription, true, "13524"},
+      {SortField::kHits, false, "12345"},  // empty keys: the order stays
+  };
+  for (const Case& c : cases) {
+    RandomStore store;
+    FrequencyFile file;
+    nameRandomStore(store, dir.path(), "", "S");
+    sortRandomIndex(store, file, c.field, c.descending);
+    EXPECT_TRUE(store.indexInUse);
+    std::string order;
+    for (int n = 1; n <= 5; ++n) {
+      ASSERT_TRUE(readRandomRecord(store, file, n));
+      order += std::to_string(store.lastRecord);
+    }
+    EXPECT_EQ(order, c.order);
+    std::string ind = testing::readBytes(store.indPath);
+    ASSERT_EQ(ind.size(), 60u);
+    if (c.field == SortField::kDescription) {
+      EXPECT_EQ(decodeIndexEntry(ind.substr(0, 12)).key,
+                c.descending ? "DELTA   " : "ALPHA   ");
+    }
+    EXPECT_EQ(testing::readBytes(dir / "S.SCN"), scn);
   }
 }
 
