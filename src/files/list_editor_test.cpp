@@ -397,6 +397,42 @@ TEST_F(ListEditorTest, RandomStorePagedAndOneRecordRewrittenInPlace) {
   EXPECT_EQ(numberAt(11), "   31.");
 }
 
+TEST_F(ListEditorTest, RandomStoreSelectionKeysWorkOnDisk) {
+  std::string scn;
+  for (int n = 1; n <= 3; ++n) {
+    scn += encodeRandomImage(channel(n));
+  }
+  writeBytes(dir_ / "SEL.SCN", scn);
+  file().fileFormat = FileFormat::kRandom;
+  nameRandomStore(rig_.files.store, dir_.path(), "", "SEL");
+  openRandomStore(rig_.files.store);
+  auto flags = [&] {
+    std::string bytes = readBytes(dir_ / "SEL.SCN");
+    std::string out;
+    for (int k = 0; k < 3; ++k) {
+      out +=
+          std::to_string(decodeRandomImage(bytes.substr(k * kRandomRecordLength,
+                                                        kRandomRecordLength))
+                             .selected);
+    }
+    return out;
+  };
+  struct Step {
+    const char* keys;
+    const char* flags;
+  } steps[] = {{"F", "000"},
+               {"WCHAN 2\r", "010"},
+               {"R", "111"},
+               {"O", "111"},
+               {"R", "000"}};
+  for (const Step& s : steps) {
+    keys(s.keys);
+    EXPECT_FALSE(edit());
+    EXPECT_EQ(flags(), s.flags) << s.keys;
+    rig_.shell.windows.clear();
+  }
+}
+
 TEST_F(ListEditorTest, ScrollModeTunesTheHighlightedRecord) {
   fill(4);
   std::vector<std::string> tuned;
@@ -523,6 +559,7 @@ TEST_F(ListEditorTest,
   keys("8");
   keys("1A\r");
   keys("MYB\r");
+  keys("O");
   try {
     utilitiesMenu(ctx_);
   } catch (const ScriptExhausted&) {
@@ -534,6 +571,8 @@ TEST_F(ListEditorTest,
   EXPECT_TRUE(file().modified);
   EXPECT_TRUE(rig_.console.shown("RANDOM File Format Selected"));
   EXPECT_EQ(file().fileFormat, FileFormat::kStandard);
+  EXPECT_EQ(file().formatVersion, 1);
+  EXPECT_EQ(rig_.text(18, 36, 14), " Version 1.0++");
 }
 
 TEST_F(ListEditorTest, IncrementedFileWithMoreRanges) {

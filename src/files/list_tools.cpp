@@ -31,9 +31,10 @@ bool sortMarksTallies(int kind) {
          (kind >= 8 && kind <= 10) || (kind >= 12 && kind <= 31);
 }
 
-// RANDOM: every record of the store through `change`, written back.
+// RANDOM: every record of the store through `change`; the records it
+// changed are written back.
 void forEveryStoreRecord(UtilitiesContext& ctx,
-                         const std::function<void(FrequencyRecord&)>& change) {
+                         const std::function<bool(FrequencyRecord&)>& change) {
   RandomStore& store = ctx.files.store;
   FrequencyFile& file = ctx.files.file;
   Shell& sh = ctx.sh;
@@ -44,9 +45,10 @@ void forEveryStoreRecord(UtilitiesContext& ctx,
       continue;
     }
     FrequencyRecord r = file.scratchSlot();
-    change(r);
-    withRetry(sh, ctx.errors, "store",
-              [&] { writeRandomRecord(store, r, false); });
+    if (change(r)) {
+      withRetry(sh, ctx.errors, "store",
+                [&] { writeRandomRecord(store, r, false); });
+    }
     sh.screen.printAt(21, 45, padTo(numberText(count - pos), 6), sh.boxAttr());
   }
 }
@@ -140,10 +142,12 @@ bool wildtagSearch(UtilitiesContext& ctx) {
   int found = 0;
   if (isRandomFile(ctx)) {
     forEveryStoreRecord(ctx, [&](FrequencyRecord& rec) {
-      if (searchMatches(randomSearchText(rec), file.searchText)) {
-        rec.selected = 1;
-        ++found;
+      if (!searchMatches(randomSearchText(rec), file.searchText)) {
+        return false;
       }
+      rec.selected = 1;
+      ++found;
+      return true;
     });
   } else {
     found = wildtagStandard(file, file.searchText);
@@ -162,8 +166,11 @@ bool wildtagSearch(UtilitiesContext& ctx) {
 void selectAllRecords(UtilitiesContext& ctx, int value) {
   ctx.state.lastSelectAll = value;
   if (isRandomFile(ctx)) {
-    forEveryStoreRecord(ctx,
-                        [value](FrequencyRecord& r) { r.selected = value; });
+    forEveryStoreRecord(ctx, [value](FrequencyRecord& r) {
+      bool changed = r.selected != value;
+      r.selected = value;
+      return changed;
+    });
     return;
   }
   selectAll(ctx.files.file, value);
@@ -173,8 +180,11 @@ void selectAllRecords(UtilitiesContext& ctx, int value) {
 void reverseAll(UtilitiesContext& ctx) {
   int value = 1 - ctx.state.lastSelectAll;
   if (isRandomFile(ctx)) {
-    forEveryStoreRecord(ctx,
-                        [value](FrequencyRecord& r) { r.selected = value; });
+    forEveryStoreRecord(ctx, [value](FrequencyRecord& r) {
+      bool changed = r.selected != value;
+      r.selected = value;
+      return changed;
+    });
     return;
   }
   selectAll(ctx.files.file, value);
