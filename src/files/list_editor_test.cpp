@@ -613,5 +613,25 @@ TEST_F(ListEditorTest, IncrementedFileWithMoreRanges) {
   EXPECT_TRUE(rig_.console.shown("Creating file - Record # 4 - 0121.50000"));
 }
 
+TEST_F(ListEditorTest, AnAbandonedIncrementedRunLeavesNoEmptyRecord) {
+  // Esc at the upper range, then at the description.
+  keys(
+      "NEW\r"
+      "118\r"
+      "\x1b");
+  EXPECT_FALSE(createIncrementedFile(ctx_).has_value());
+  EXPECT_EQ(file().recordCount, 0);
+  EXPECT_FALSE(prompts_.promptAbort);
+  keys(
+      "NEW\r"
+      "118\r"
+      "119\r"
+      ".5\r"
+      ".5\r"
+      "\x1b");
+  EXPECT_FALSE(createIncrementedFile(ctx_).has_value());
+  EXPECT_EQ(file().recordCount, 0);
+}
+
 }  // namespace
 }  // namespace tb

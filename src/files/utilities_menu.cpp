@@ -252,24 +252,33 @@ std::optional<MenuEntry> createIncrementedFile(UtilitiesContext& ctx) {
   file.fileName = chosen.stem + ".frq";
   for (;;) {
     file.modified = true;
-    if (file.recordCount == 0) {
+    // The defaults read record recordCount, so an empty file counts one
+    // record while the prompts run; an abandoned run must not leave that
+    // empty record behind.
+    const bool wasEmpty = file.recordCount == 0;
+    if (wasEmpty) {
       file.recordCount = 1;
     }
+    auto abandon = [&] {
+      d.promptAbort = false;
+      if (wasEmpty) {
+        file.recordCount = 0;
+      }
+      return std::nullopt;
+    };
     d.promptAbort = false;
     // Lower and upper range: remembered texts offered again.
     d.scanLowText = mem.lowerText.empty() ? d.scanLowText : mem.lowerText;
     d.priorityEnabled = false;
     if (askPrompt(sh, d, 17) != PromptEsc::kNone) {
-      d.promptAbort = false;
-      return std::nullopt;
+      return abandon();
     }
     double lower = basicVal(d.scanLowText);
     std::string lowerText = d.scanLowText;
     d.scanHighText = mem.upperText.empty() ? d.scanHighText : mem.upperText;
     d.scanLow = lower;
     if (askPrompt(sh, d, 43) != PromptEsc::kNone) {
-      d.promptAbort = false;
-      return std::nullopt;
+      return abandon();
     }
     double upper = d.scanHigh;
     std::string upperText = d.scanHighText;
@@ -284,33 +293,27 @@ std::optional<MenuEntry> createIncrementedFile(UtilitiesContext& ctx) {
     };
     d.creationIncrementText = incrementDefault(mem.stepText);
     if (askPrompt(sh, d, 41) != PromptEsc::kNone) {
-      d.promptAbort = false;
-      return std::nullopt;
+      return abandon();
     }
     std::string stepText = d.scanIncrementText;
     d.channelIncrementText = incrementDefault(mem.channelText);
     if (askPrompt(sh, d, 42) != PromptEsc::kNone) {
-      d.promptAbort = false;
-      return std::nullopt;
+      return abandon();
     }
     std::string channelText = d.scanIncrementText;
     RecordPromptSubject s;
-    FrequencyRecord previous = file.recordCount > 1
-                                   ? file.record(file.recordCount - 1)
-                                   : file.record(file.recordCount);
+    FrequencyRecord previous = file.record(file.recordCount - 1);
     s.previous = &previous;
     s.radioKind = ctx.radioKind;
     if (askRecordPrompt(sh, d, 46, s) != RecordPromptEnd::kAnswered) {
-      d.promptAbort = false;
-      return std::nullopt;
+      return abandon();
     }
     std::string baseName = sh.fieldResult.substr(0, 10);
     int mode = ctx.currentMode ? ctx.currentMode() : 0;
     if (ctx.modeMenu) {
       auto chosenMode = ctx.modeMenu(mode);
       if (!chosenMode) {
-        d.promptAbort = false;
-        return std::nullopt;
+        return abandon();
       }
       mode = *chosenMode;
     }
