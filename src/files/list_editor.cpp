@@ -44,6 +44,12 @@ RowStyle rowStyle(const UtilitiesContext& ctx, bool random) {
   return RowStyle{ctx.radioKind, ctx.state.editor.columnToggle, !random};
 }
 
+// A one-digit answer as a setting, limited to 0..highest.
+int digitAnswer(const std::string& answer, int highest) {
+  return static_cast<int>(
+      std::clamp(basicVal(answer), 0.0, static_cast<double>(highest)));
+}
+
 // Contrast colours of the highlight for the box background in use.
 uint8_t highlightAttr(const Shell& sh) {
   int bg = sh.colours.boxBg & 7;
@@ -528,10 +534,9 @@ void Editor::editRecord(bool adding) {
   bool aborted = false;
   if (kind == 7 || kind == 8 || kind == 9) {
     if (askRecordPrompt(sh_, d, 31, s) == RecordPromptEnd::kAnswered) {
-      r.agc = std::clamp(static_cast<int>(basicVal(sh_.fieldResult)), 0, 2);
+      r.agc = digitAnswer(sh_.fieldResult, 2);
       if (askRecordPrompt(sh_, d, 32, s) == RecordPromptEnd::kAnswered) {
-        r.bandwidth =
-            std::clamp(static_cast<int>(basicVal(sh_.fieldResult)), 0, 5);
+        r.bandwidth = digitAnswer(sh_.fieldResult, 5);
       } else {
         r.bandwidth = 0;
         aborted = true;
@@ -619,8 +624,7 @@ void Editor::remap(int key) {
       d.promptAbort = false;
       return;
     }
-    int v = std::clamp(static_cast<int>(basicVal(sh_.fieldResult)), 0,
-                       code == 31 ? 2 : 5);
+    int v = digitAnswer(sh_.fieldResult, code == 31 ? 2 : 5);
     if (code == 31) {
       change = [v](FrequencyRecord& r) { r.agc = v; };
     } else {
