@@ -101,11 +101,6 @@ TEST(ListRowsTest, BlankRecordAndPresetRow) {
             "   3.AIR BAND          0118.00000  0136.97500  AM   .025    ");
 }
 
-SortField allFields[] = {SortField::kDescription, SortField::kFrequency,
-                         SortField::kTimestamp,   SortField::kComments,
-                         SortField::kHits,        SortField::kSignal,
-                         SortField::kMode};
-
 // Five records with ties on every key; the description's last word names
 // the record so that the order can be read back.
 FrequencyFile tiedFile() {
