@@ -176,3 +176,42 @@ TEST(MainMenu, RadioLineNamesTheSelectedRadio) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// Extended keys whose codes are lower-case letters reach the menu as those
+// codes: they neither open the screens of T, U or S nor show 84 or 85.
+TEST(MainMenu, ExtendedKeysKeepTheirCodesWhileTypedLettersAreUpperCased) {
+  struct Case {
+    int scanCode;  // 0: the character below
+    int ch;
+    const char* shown;
+  } cases[] = {
+      {16, 0, "PROGRAMMER  116"},  // Alt-Q
+      {17, 0, "PROGRAMMER  117"},  // Alt-W
+      {15, 0, "PROGRAMMER  115"},  // Shift-Tab
+      {0, 'q', "PROGRAMMER  81 "},
+  };
+  for (const Case& c : cases) {
+    testing::AppRig rig;
+    rig.pastBanner();
+    rig.type(".");
+    if (c.scanCode != 0) {
+      rig.extended(c.scanCode);
+    } else {
+      rig.type(std::string(1, static_cast<char>(c.ch)));
+    }
+    rig.console.pause(1);
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.text(25, 2, 15), c.shown) << c.shown;
+    EXPECT_TRUE(rig.children.calls.empty()) << c.shown;
+    EXPECT_EQ(rig.text(1, 64, 7), " AM STD") << c.shown;
+    EXPECT_TRUE(rig.app.shell.windows.empty()) << c.shown;
+    EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections")
+        << c.shown;
+  }
+}
+
+}  // namespace
+}  // namespace tb

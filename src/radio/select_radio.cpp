@@ -239,8 +239,10 @@ MenuEntry SelectRadio(Shell& sh, RadioState& radio, ConfigRecord& config) {
     }
     drawSelection(sh, radio);
     int key = waitKey(sh);
-    int kind =
-        key > 0 && key < 128 ? kindForKey(static_cast<char>(key)) : kind::kNone;
+    // Typed letters arrive upper-cased; a lower-case code is an extended key
+    // (Alt-Q is 116) and selects nothing.
+    const bool typed = key > 0 && key < 128 && !(key >= 'a' && key <= 'z');
+    int kind = typed ? kindForKey(static_cast<char>(key)) : kind::kNone;
     applyRadioKind(radio, config, kind);
     if (kind == kind::kProgrammable) {
       defineSlot(sh, radio, config);

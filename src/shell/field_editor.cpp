@@ -212,7 +212,7 @@ std::string editField(Shell& sh) {
       }
       double wait =
           underscore ? 0.2 - (now - blinkMark) : 0.1 - (now - blinkMark);
-      code = readKeyWithin(sh, std::max(0.01, wait + 0.001));
+      code = readKeyWithin(sh, std::max(0.01, wait + 0.001), req.upperCase);
       if (code >= 0) {
         break;
       }
@@ -267,7 +267,11 @@ std::string editField(Shell& sh) {
         e.end();
         break;
       default:
-        e.typed(code);
+        // Typed letters arrive upper-cased in an upper-case field, so a
+        // lower-case code there is an extended key (Alt-Q is 116), not text.
+        if (!(req.upperCase && code >= 'a' && code <= 'z')) {
+          e.typed(code);
+        }
         break;
     }
   }

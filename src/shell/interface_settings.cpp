@@ -35,9 +35,8 @@ void saveConfig(Shell& sh, ErrorState& errors, const ConfigRecord& config) {
 int readOneKey(Shell& sh) {
   int code = -1;
   while (code < 0) {
-    code = readKeyWithin(sh, 3600);
+    code = readKeyWithin(sh, 3600, true);
   }
-  code = upperKey(code);
   sh.lastKey = std::string(1, static_cast<char>(code));
   return code;
 }

@@ -47,6 +47,13 @@ int upperKey(int code) {
   return code;
 }
 
+int normaliseUpperKey(const Shell& sh, RawKey key) {
+  if (key.ch != 0) {
+    key.ch = upperKey(key.ch & 0xFF);
+  }
+  return normaliseKey(sh, key);
+}
+
 bool keyWaiting(Shell& sh) {
   if (sh.pendingKeyValid) {
     return true;
@@ -54,16 +61,15 @@ bool keyWaiting(Shell& sh) {
   return sh.platform.console.keyWaiting();
 }
 
-int readKeyWithin(Shell& sh, double seconds) {
+int readKeyWithin(Shell& sh, double seconds, bool upperCase) {
   RawKey k;
-  if (takePending(sh, k)) {
-    return normaliseKey(sh, k);
+  if (!takePending(sh, k)) {
+    sh.present();
+    if (!sh.platform.console.readKey(seconds, k)) {
+      return -1;
+    }
   }
-  sh.present();
-  if (!sh.platform.console.readKey(seconds, k)) {
-    return -1;
-  }
-  return normaliseKey(sh, k);
+  return upperCase ? normaliseUpperKey(sh, k) : normaliseKey(sh, k);
 }
 
 bool readRawKeyNow(Shell& sh, RawKey& out) {
@@ -119,19 +125,17 @@ int waitKey(Shell& sh) {
   }
   int code = -1;
   for (;;) {
-    RawKey k;
-    if (takePending(sh, k)) {
-      code = normaliseKey(sh, k);
+    if (sh.pendingKeyValid) {
+      code = readKeyWithin(sh, 0, true);
       break;
     }
     sh.setColours(sh.colours.boxFg, sh.colours.boxBg);
     showClock(sh, true);
-    code = readKeyWithin(sh, untilNextSecond(sh));
+    code = readKeyWithin(sh, untilNextSecond(sh), true);
     if (code >= 0) {
       break;
     }
   }
-  code = upperKey(code);
   sh.lastKey = std::string(1, static_cast<char>(code));
   return code;
 }

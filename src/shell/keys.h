@@ -12,6 +12,12 @@ int normaliseKey(const Shell& sh, const RawKey& key);
 /// Upper-cases a key code (letters only; codes above 127 stay as they are).
 int upperKey(int code);
 
+/// The code of a key as the upper-casing waits compare it: a typed letter is
+/// upper-cased first and only then is the key normalised, so an extended
+/// key whose code happens to be a lower-case letter keeps it (Alt-Q 116,
+/// Alt-W 117, Shift-Tab 115).
+int normaliseUpperKey(const Shell& sh, RawKey key);
+
 /// True when a key is waiting; does not consume it.
 bool keyWaiting(Shell& sh);
 
@@ -32,9 +38,10 @@ InputWait waitKeyOrInput(Shell& sh, double seconds, const InputSource& other);
 /// keeps the clock running may sleep.
 double untilNextSecond(Shell& sh);
 
-/// Waits at most `seconds` for a key and reads it: normalised code or -1.
-/// Blocks in the console's poll; nothing else happens meanwhile.
-int readKeyWithin(Shell& sh, double seconds);
+/// Waits at most `seconds` for a key and reads it: normalised code or -1
+/// (with `upperCase`, as normaliseUpperKey gives it). Blocks in the
+/// console's poll; nothing else happens meanwhile.
+int readKeyWithin(Shell& sh, double seconds, bool upperCase = false);
 
 /// The standard key wait: prints the status line (row 24) unless it is off,
 /// keeps the clock running in the box colours, and leaves the upper-cased,

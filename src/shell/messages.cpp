@@ -18,11 +18,11 @@ void showMessage(Shell& sh, std::string_view text) {
   if (sh.messageTimeout != 0) {
     timedWait(sh, sh.messageTimeout);
   } else {
-    int code = readKeyWithin(sh, 1e9);
+    int code = readKeyWithin(sh, 1e9, true);
     while (code < 0) {
-      code = readKeyWithin(sh, 1e9);
+      code = readKeyWithin(sh, 1e9, true);
     }
-    sh.lastKey = std::string(1, static_cast<char>(upperKey(code)));
+    sh.lastKey = std::string(1, static_cast<char>(code));
   }
   sh.messageTimeout = 0;
   closeWindow(sh);
