@@ -12,18 +12,18 @@ namespace tb {
 struct FamilyCommands {
   /// Sent right after the link is opened.
   void (*afterOpen)(Shell&, RadioState&) = nullptr;
-  /// Tuning step 8: the frequency command sent before the mode.
+  /// Tuning: the frequency command, sent before the mode.
   void (*frequencyFirst)(Shell&, RadioState&) = nullptr;
-  /// Tuning step 9 for kinds outside the CI-V mode rule: mode normalisation
+  /// Tuning, kinds outside the CI-V mode rule: mode normalisation
   /// and mode command.
   void (*modeStep)(Shell&, RadioState&) = nullptr;
-  /// Tuning step 9 for kinds under the CI-V mode rule: the mode command,
+  /// Tuning, kinds under the CI-V mode rule: the mode command,
   /// sent when the mode differs from the last one sent.
   void (*civRuleMode)(Shell&, RadioState&, int mode) = nullptr;
-  /// Tuning step 9 for kinds under the CI-V mode rule: sent on every tune
+  /// Tuning, kinds under the CI-V mode rule: sent on every tune
   /// after the mode.
   void (*civRuleFrequency)(Shell&, RadioState&) = nullptr;
-  /// Tuning step 10: the tuning command after the mode.
+  /// Tuning: the tuning command, sent after the mode.
   void (*tuningCommand)(Shell&, RadioState&) = nullptr;
   /// SetRadioMode: a mode change alone.
   void (*setMode)(Shell&, RadioState&, int mode) = nullptr;
