@@ -215,3 +215,34 @@ TEST(MainMenu, ExtendedKeysKeepTheirCodesWhileTypedLettersAreUpperCased) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// Only the selection screen puts a radio's serial settings into the port
+// string; "D" and the command line's radio word select the radio alone.
+TEST(MainMenu, DAndTheRadioWordKeepThePortString) {
+  struct Case {
+    const char* keys;
+    const char* radioWord;
+    int kind;
+    const char* port;
+  } cases[] = {
+      {"D", "", 31, "COM1:4800,N,8,2"},
+      {"", "R7100", 24, "COM1:4800,N,8,2"},
+      {"RQ", "", 24, "COM1:1200,N,8,1"},
+  };
+  for (const Case& c : cases) {
+    testing::AppRig rig;
+    rig.app.files.commandLine.radioWord = c.radioWord;
+    rig.app.files.commandLine.stem = "START";
+    rig.pastBanner();
+    rig.type(c.keys);
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.app.radio.radioKind, c.kind) << c.keys << c.radioWord;
+    EXPECT_EQ(rig.app.config.radioPortSpec, c.port) << c.keys << c.radioWord;
+  }
+}
+
+}  // namespace
+}  // namespace tb

@@ -56,6 +56,37 @@ TEST(StartUp, QuitWithYesYesRewritesTheFileIdentically) {
   EXPECT_EQ(frq, 1);
 }
 
+// The command line's stem is the file loaded first, with or without a stem
+// in the settings; without one on the command line the settings decide.
+TEST(StartUp, TheCommandLineStemIsLoadedFirst) {
+  struct Case {
+    const char* storedStem;
+    const char* commandStem;
+    const char* shownStem;
+    bool loaded;
+  } cases[] = {
+      {"", "DEMO", "DEMO", true},
+      {"OTHER", "DEMO", "DEMO", true},
+      {"DEMO", "", "DEMO", true},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    AppRig rig;
+    if (*c.storedStem != '\0') {
+      ConfigRecord config;
+      config.fileStem = c.storedStem;
+      writeConfig(rig.dir, config);
+    }
+    writeFileAtomic(rig.dir / "DEMO.FRQ", fixture("canonical.frq"));
+    rig.app.files.commandLine.stem = c.commandStem;
+    rig.pastBanner();
+    EXPECT_FALSE(rig.run());
+    const std::string label = std::string(c.storedStem) + "/" + c.commandStem;
+    EXPECT_EQ(rig.app.files.file.fileStem, c.shownStem) << label;
+    EXPECT_EQ(rig.app.files.file.recordCount > 0, c.loaded) << label;
+  }
+}
+
 TEST(StartUp, CompanionFilesAreReadAtStartUp) {
   AppRig rig;
   writeFileAtomic(rig.dir / "tunebox.PRE", fixture("tunebox.PRE"));

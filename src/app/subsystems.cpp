@@ -143,7 +143,7 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
     }
     case 'D':
       // The simulated radio, for use without hardware.
-      applyRadioKind(app.radio, app.config, 31);
+      selectRadioKind(app.radio, app.config, 31);
       return MenuEntry::kRedraw;
     case 'C':
       // Either way it ends, the terminal has cleared the screen.

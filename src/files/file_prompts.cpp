@@ -63,7 +63,11 @@ LoadOutcome loadFile(Shell& sh, FilesState& files, SpectrumTally& spectrum,
 
 void loadWorkingFileAtStartUp(Shell& sh, FilesState& files,
                               SpectrumTally& spectrum, int& stepCount) {
-  if (files.file.fileStem.empty()) {
+  // A stem on the command line is the file loaded first, even when the
+  // settings name none yet (a first run).
+  const bool commandLineStem =
+      files.commandLine.pending && !files.commandLine.stem.empty();
+  if (files.file.fileStem.empty() && !commandLineStem) {
     return;
   }
   files.file.fileName =

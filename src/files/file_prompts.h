@@ -18,7 +18,8 @@ LoadOutcome loadFile(Shell& sh, FilesState& files, SpectrumTally& spectrum,
                      int& stepCount, const LoadRequest& request = {});
 
 /// The start-up load: when the configuration named a working file
-/// (fileStem not empty), loads dataPath + fileStem + ".frq".
+/// (fileStem not empty), loads dataPath + fileStem + ".frq"; a stem on the
+/// command line takes its place, whether or not the settings name one.
 void loadWorkingFileAtStartUp(Shell& sh, FilesState& files,
                               SpectrumTally& spectrum, int& stepCount);
 

@@ -207,14 +207,18 @@ std::string withSerialSettings(std::string_view portSpec,
   return out;
 }
 
-void applyRadioKind(RadioState& radio, ConfigRecord& config, int kind) {
+void selectRadioKind(RadioState& radio, ConfigRecord& config, int kind) {
   radio.radioKind = kind;
   radio.detectionMethod = radio.catalogue.detection(kind);
-  config.radioPortSpec = withSerialSettings(
-      config.radioPortSpec, serialSettingsFor(radio, config, kind));
   if (validKind(kind)) {
     config.radioKind = kind;
   }
+}
+
+void applyRadioKind(RadioState& radio, ConfigRecord& config, int kind) {
+  selectRadioKind(radio, config, kind);
+  config.radioPortSpec = withSerialSettings(
+      config.radioPortSpec, serialSettingsFor(radio, config, kind));
 }
 
 bool applyRadioWord(RadioState& radio, ConfigRecord& config,
@@ -223,7 +227,7 @@ bool applyRadioWord(RadioState& radio, ConfigRecord& config,
   if (kind == kind::kNone) {
     return false;
   }
-  applyRadioKind(radio, config, kind);
+  selectRadioKind(radio, config, kind);
   return true;
 }
 

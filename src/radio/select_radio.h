@@ -40,13 +40,18 @@ std::string serialSettingsFor(const RadioState& radio,
 std::string withSerialSettings(std::string_view portSpec,
                                std::string_view settings);
 
-/// Makes `kind` the current radio: the kind, its detection method and the
-/// settings part of the radio port string.
+/// Makes `kind` the current radio: the kind and its detection method. The
+/// radio port string is left as the user set it.
+void selectRadioKind(RadioState& radio, ConfigRecord& config, int kind);
+
+/// selectRadioKind, and the kind's serial settings go into the settings part
+/// of the radio port string: what choosing a radio on the selection screen
+/// does.
 void applyRadioKind(RadioState& radio, ConfigRecord& config, int kind);
 
 /// The radio word of the command line: selects the first catalogue kind
-/// whose name contains it, ignoring case; false (nothing changed) when none
-/// does.
+/// whose name contains it, ignoring case, without touching the port string;
+/// false (nothing changed) when none does.
 bool applyRadioWord(RadioState& radio, ConfigRecord& config,
                     std::string_view word);
 

@@ -242,7 +242,7 @@ TEST(RadioSettingsTest, RadioWordOfTheCommandLine) {
   EXPECT_TRUE(applyRadioWord(radio, config, "r7100"));
   EXPECT_EQ(radio.radioKind, 24);
   EXPECT_EQ(config.radioKind, 24);
-  EXPECT_EQ(config.radioPortSpec, "COM2:1200,N,8,1");
+  EXPECT_EQ(config.radioPortSpec, "COM2:4800,N,8,2");
   EXPECT_FALSE(applyRadioWord(radio, config, "nosuchradio"));
   EXPECT_EQ(radio.radioKind, 24);
   EXPECT_EQ(withSerialSettings("COM1:", "1200,N,8,1"), "COM1:");
