@@ -56,14 +56,21 @@ TEST_F(FilePromptsTest,
   EXPECT_TRUE(rig_.shell.windows.empty());
 }
 
-TEST_F(FilePromptsTest, WithoutAStoredStemNothingIsLoaded) {
+TEST_F(FilePromptsTest, WithoutAStoredStemTheCommandLineStemIsLoaded) {
   writeBytes(dir_ / "STEM.FRQ", fixture("canonical.frq"));
   rig_.files.commandLine = {"STEM", "", true};
   loadWorkingFileAtStartUp(rig_.shell, rig_.files, rig_.spectrum,
                            rig_.stepCount);
-  EXPECT_EQ(rig_.files.file.recordCount, 0);
-  // The command line waits for the first real load.
-  EXPECT_TRUE(rig_.files.commandLine.pending);
+  EXPECT_EQ(rig_.files.file.recordCount, 3);
+  EXPECT_FALSE(rig_.files.commandLine.pending);
+
+  // Without a stem anywhere nothing is loaded and the command line (a radio
+  // word alone cannot be given) waits for the first real load.
+  FilesState none;
+  none.commandLine = {"", "", true};
+  loadWorkingFileAtStartUp(rig_.shell, none, rig_.spectrum, rig_.stepCount);
+  EXPECT_EQ(none.file.recordCount, 0);
+  EXPECT_TRUE(none.commandLine.pending);
 }
 
 TEST_F(FilePromptsTest, TheCommandLineCountsOnTheFirstLoadOnly) {

@@ -135,14 +135,7 @@ int wholeNumber(double value) {
   if (!std::isfinite(value)) {
     return 0;
   }
-  double r = std::round(value);
-  if (r >= static_cast<double>(INT_MAX)) {
-    return INT_MAX;
-  }
-  if (r <= static_cast<double>(INT_MIN)) {
-    return INT_MIN;
-  }
-  return static_cast<int>(r);
+  return clampToInt(value, INT_MIN, INT_MAX);
 }
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -14,9 +15,12 @@ double SystemClock::now() {
 }
 
 void SystemClock::sleep(double seconds) {
-  if (seconds <= 0) {
+  // Callers clamp their delays; this only keeps the conversion below
+  // defined whatever arrives (a day is longer than any wait here).
+  if (!(seconds > 0)) {
     return;
   }
+  seconds = std::min(seconds, 86400.0);
   timespec ts{};
   ts.tv_sec = static_cast<time_t>(seconds);
   ts.tv_nsec =

@@ -81,12 +81,10 @@ void defineSlot(Shell& sh, RadioState& radio, ConfigRecord& config) {
     c.names[kind] = name->substr(0, 15);
   }
   if (auto address = ask(sh, data, 28)) {
-    c.civAddress[kind] =
-        std::clamp(static_cast<int>(basicVal(*address)), 0, 255);
+    c.civAddress[kind] = clampToInt(basicVal(*address), 0, 255);
   }
   if (auto memories = ask(sh, data, 29)) {
-    c.memoryCount[kind] =
-        std::clamp(static_cast<int>(basicVal(*memories)), 0, 9999);
+    c.memoryCount[kind] = clampToInt(basicVal(*memories), 0, 9999);
   }
   config.programmableNames[slot] = c.names[kind];
   config.programmableCivAddresses[slot] = c.civAddress[kind];
@@ -267,6 +265,16 @@ MenuEntry SelectRadio(Shell& sh, RadioState& radio, ConfigRecord& config) {
   }
 }
 
+double drakeDelaySeconds(std::string_view typed) {
+  double value = basicVal(typed);
+  // The prompt asks for milliseconds and suggests ".200": a whole number of
+  // milliseconds or, below 1, the seconds the settings file keeps.
+  if (value >= 1) {
+    value /= 1000;
+  }
+  return clampNumber(value, 0, kLongestDrakeDelay);
+}
+
 MenuEntry radioOptions(Shell& sh, RadioState& radio, ConfigRecord& config) {
   if (radio.radioKind == kind::kDrake) {
     sh.field.prompt = "Drake timing delay-MSEC (suggest .200 scan )";
@@ -277,7 +285,7 @@ MenuEntry radioOptions(Shell& sh, RadioState& radio, ConfigRecord& config) {
     std::string answer = editField(sh);
     if (answer != "\x1b") {
       radio.drakeDelayText = answer;
-      radio.drakeCharDelay = std::max(0.0, basicVal(answer));
+      radio.drakeCharDelay = drakeDelaySeconds(answer);
       config.drakeCharDelay = radio.drakeCharDelay;
     }
   } else if (radio.radioKind == kind::kIc735) {

@@ -60,6 +60,12 @@ bool applyRadioWord(RadioState& radio, ConfigRecord& config,
 /// go on with (the menu text is drawn again).
 MenuEntry SelectRadio(Shell& sh, RadioState& radio, ConfigRecord& config);
 
+/// The Drake's pacing delay per character, in seconds, from the answer to
+/// its prompt: a number from 1 up is milliseconds ("200"), a smaller one
+/// seconds (".200", as the settings file keeps it); at most
+/// kLongestDrakeDelay.
+double drakeDelaySeconds(std::string_view typed);
+
 /// Main menu backslash: the option of the current radio (the Drake's
 /// character delay, the IC-735's frequency offset); other radios have none.
 /// Returns the main menu's entry to go on with.

@@ -122,6 +122,17 @@ TEST(SelectRadioTest, ProgrammableSlotIsDefinedAndTheScreenComesBack) {
   EXPECT_TRUE(r.shell.windows.empty());
 }
 
+TEST(SelectRadioTest, SlotNumbersTooLargeForAnIntegerAreClamped) {
+  SelectRig r;
+  r.console.type("UK\r\r");  // slot K, name kept
+  r.console.type("9E99\r");
+  r.console.type("-9E99\r");
+  r.console.key(27);  // leaves the selection
+  SelectRadio(r.shell, r.radio, r.config);
+  EXPECT_EQ(r.radio.catalogue.civ(20), 255);
+  EXPECT_EQ(r.radio.catalogue.memories(20), 0);
+}
+
 TEST(SelectRadioTest, ProgrammableSlotLetterOtherThanKlmtDefinesNothing) {
   SelectRig r;
   RadioCatalogue before = r.radio.catalogue;
@@ -187,6 +198,24 @@ TEST(RadioOptionsTest, DrakeDelayAndIc735Offset) {
   size_t frames = r.console.frames.size();
   EXPECT_EQ(radioOptions(r.shell, r.radio, r.config), MenuEntry::kResume);
   EXPECT_EQ(r.console.frames.size(), frames);
+}
+
+// The prompt asks for milliseconds and suggests ".200": both mean 0.2 s.
+TEST(RadioOptionsTest, DrakeDelayIsMillisecondsOrSecondsBelowOne) {
+  struct Case {
+    const char* typed;
+    double seconds;
+  } cases[] = {{"200", 0.2},  {".200", 0.2}, {"5", 0.005}, {"0", 0},
+               {"9E99", 1.0}, {"9999", 1.0}, {"1", 0.001}};
+  for (const Case& c : cases) {
+    SelectRig r;
+    r.radio.radioKind = 9;
+    r.radio.drakeDelayText.clear();
+    r.console.type(std::string(c.typed) + "\r");
+    EXPECT_EQ(radioOptions(r.shell, r.radio, r.config), MenuEntry::kResume);
+    EXPECT_DOUBLE_EQ(r.radio.drakeCharDelay, c.seconds) << c.typed;
+    EXPECT_DOUBLE_EQ(r.config.drakeCharDelay, c.seconds) << c.typed;
+  }
 }
 
 TEST(RadioSettingsTest, ConfigurationRoundTrip) {

@@ -338,6 +338,7 @@ void applyConfigDefaults(ConfigRecord& c, int* timingAdjust) {
   if (c.drakeCharDelay < .001) {
     c.drakeCharDelay = .12;
   }
+  c.drakeCharDelay = clampNumber(c.drakeCharDelay, .001, kLongestDrakeDelay);
   if (basicVal(c.memoryLoadPacingText) < .01) {
     c.memoryLoadPacingText = ".1";
   }

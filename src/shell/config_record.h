@@ -17,6 +17,10 @@ constexpr const char* kConfigFileName = "tunebox.cfg";
 /// Port string used when a stored one is empty or does not name a COM port.
 constexpr const char* kDefaultPortSpec = "COM1:4800,N,8,2";
 
+/// The longest pacing delay per character a Drake is given, in seconds:
+/// longer ones only make every command crawl.
+constexpr double kLongestDrakeDelay = 1.0;
+
 /// Every setting that survives from one run to the next, as the 189
 /// positional fields of tunebox.cfg. The comment on each member gives its
 /// field number(s). Arrays whose entries the rest of the program counts from

@@ -388,6 +388,13 @@ TEST(ConfigDefaults, CorrectValuesOutOfRange) {
   EXPECT_EQ(kept.dataPath, "C:\\DATA\\");
   EXPECT_DOUBLE_EQ(kept.drakeCharDelay, .2);
   EXPECT_EQ(kept.memoryLoadPacingText, ".5");
+
+  // A stored delay of seconds per character is cut to the longest a radio
+  // is given.
+  ConfigRecord slow;
+  slow.drakeCharDelay = 9e99;
+  applyConfigDefaults(slow);
+  EXPECT_DOUBLE_EQ(slow.drakeCharDelay, kLongestDrakeDelay);
 }
 
 TEST(ConfigPorts, OnlyComPortStringsPass) {

@@ -174,13 +174,13 @@ MenuEntry setDateTimeZone(Shell& sh, ErrorState& errors, ConfigRecord& config) {
       // Esc reads as 0, which ends the question.
       offset = basicVal(sh.fieldResult);
     }
-    sh.clock.utcOffsetHours = static_cast<int>(std::lround(offset));
+    sh.clock.utcOffsetHours = clampToInt(offset, 0, 24);
     sh.clock.zoneIndex = 0;
   } else if (k == key::kEsc) {
     return MenuEntry::kResume;
   } else {
     int index =
-        static_cast<int>(basicVal(std::string(1, static_cast<char>(k))));
+        clampToInt(basicVal(std::string(1, static_cast<char>(k))), 0, 9);
     sh.clock.zoneIndex = index == 0 ? remembered : index;
     if (sh.clock.zoneIndex != 9) {
       sh.clock.utcOffsetHours = zoneOffsetFor(sh.clock.zoneIndex);

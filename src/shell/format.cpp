@@ -1,5 +1,6 @@
 #include "shell/format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,18 @@ std::string numberText(double value) {
 }
 
 std::string numberFormat(double value) { return numberText(value) + " "; }
+
+double clampNumber(double value, double lo, double hi) {
+  if (std::isnan(value)) {
+    return lo;
+  }
+  return std::clamp(value, lo, hi);
+}
+
+int clampToInt(double value, int lo, int hi) {
+  return static_cast<int>(std::round(
+      clampNumber(value, static_cast<double>(lo), static_cast<double>(hi))));
+}
 
 double basicVal(std::string_view text) {
   size_t i = 0;

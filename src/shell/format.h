@@ -21,6 +21,14 @@ std::string numberFormat(double value);
 /// 12, "abc" -> 0, " -.5" -> -0.5).
 double basicVal(std::string_view text);
 
+/// The one way a typed or stored number becomes what its use allows: it is
+/// brought into [lo, hi] before anything converts it, so a value no integer
+/// holds (9E99) never reaches a conversion. NaN gives lo.
+double clampNumber(double value, double lo, double hi);
+
+/// clampNumber, then the nearest whole number (halves away from zero).
+int clampToInt(double value, int lo, int hi);
+
 /// Fixed-width frequency text: four integer digits, the point and five
 /// decimals (146.52 -> "0146.52000"); narrow gives three integer digits, for
 /// increments (.0125 -> "000.01250"). Blanks become zeros.

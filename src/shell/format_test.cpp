@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace tb {
 namespace {
 
@@ -45,6 +48,25 @@ TEST(Format, ValReadsTheLeadingNumber) {
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(basicVal(c.in), c.out) << c.in;
   }
+}
+
+TEST(Format, NumbersAreClampedBeforeTheyAreConverted) {
+  struct Case {
+    double in;
+    int lo, hi, out;
+  } cases[] = {
+      {9e99, 0, 255, 255},          {-9e99, 0, 255, 0},
+      {std::nan(""), 3, 9, 3},      {2.5, 0, 9, 3},
+      {-2.5, -9, 9, -3},            {2.4, 0, 9, 2},
+      {1e300, INT_MIN, INT_MAX, INT_MAX},
+      {-1e300, INT_MIN, INT_MAX, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clampToInt(c.in, c.lo, c.hi), c.out) << c.in;
+  }
+  EXPECT_DOUBLE_EQ(clampNumber(9e99, 0, 1.5), 1.5);
+  EXPECT_DOUBLE_EQ(clampNumber(0.25, 0, 1.5), 0.25);
+  EXPECT_DOUBLE_EQ(clampNumber(std::nan(""), 0.5, 1.5), 0.5);
 }
 
 }  // namespace

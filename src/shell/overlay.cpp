@@ -34,8 +34,8 @@ int twoDigits(const std::string& line, size_t pos) {
   if (pos + 2 > line.size()) {
     return 0;
   }
-  int v = static_cast<int>(basicVal(line.substr(pos, 2)));
-  return (v >= 0 && v <= 100) ? v : 0;
+  double v = basicVal(line.substr(pos, 2));
+  return (v >= 0 && v <= 100) ? clampToInt(v, 0, 100) : 0;
 }
 
 }  // namespace
