@@ -10,10 +10,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/scripted_console.h"
-#include "app/app.h"
+#include "shell/recording_console.h"
 
 namespace tb::testing {
 
@@ -57,7 +58,8 @@ struct AppRig {
   std::filesystem::path dir;
   bool tz;
   FakeClock clock;
-  ScriptedConsole console;
+  /// Keeps every screen shown, so a test can see boxes that were up.
+  RecordingConsole console;
   FakeChildRunner children;
   App app;
 

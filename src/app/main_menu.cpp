@@ -152,15 +152,18 @@ MenuEntry openCommandShell(App& app) {
 MenuEntry confirmQuit(App& app) {
   Shell& sh = app.shell;
   // The files are written before the question, so they are kept even when
-  // the user stays.
-  if (auto left = saveBeforeLeaving(app)) {
+  // the user stays. A write that fails is reported and the question still
+  // comes: a folder that cannot be written must not keep the user in.
+  const auto carryOn = AfterFailedWrite::kCarryOn;
+  if (auto left = saveBeforeLeaving(app, carryOn)) {
     return *left;
   }
   storeDetectionMethods(app.radio.catalogue, app.bypass);
-  withRetry(sh, app.errors, "bypass list",
-            [&] { saveBypass(sh.platform.workDir, app.bypass); });
+  writeReported(app, carryOn, "bypass list",
+                [&] { saveBypass(sh.platform.workDir, app.bypass); });
   storeSubsystemSettings(app);
-  saveConfig(sh, app.errors, app.config);
+  writeReported(app, carryOn, "write tunebox.cfg",
+                [&] { writeConfig(sh.platform.workDir, app.config); });
   showMessage(sh, "Are you S U R E You want to Quit ???");
   if (sh.lastKey == "Y") {
     sh.colours = Colours{7, 0, 7, 0, 0};

@@ -116,18 +116,49 @@ TEST(MainMenu, MemoPadSavesItsFile) {
 namespace tb {
 namespace {
 
-TEST(MainMenu, AFailedSettingsWriteIsReportedAndTheProgramStays) {
-  testing::AppRig rig;
-  // A folder in the way of the settings file: the rename cannot succeed.
-  std::filesystem::create_directories(rig.dir / "tunebox.cfg" / "x");
-  rig.pastBanner();
-  rig.type("E");
-  rig.type("\r");  // answers the error message
-  EXPECT_FALSE(rig.run());
-  EXPECT_GE(rig.console.bells(), 1);
-  // Back at the menu, not quit.
-  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
-  EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "tunebox.cfg"));
+// A write that fails at quit is reported (a general error, with the
+// operating system's reason behind "?"), and the quit question still comes.
+TEST(MainMenu, AFailedWriteAtQuitIsReportedAndTheQuestionStillComes) {
+  struct Case {
+    const char* name;
+    const char* keys;  // after E, up to the error box
+    bool quits;
+  } cases[] = {
+      // A folder in the way of the settings file: the rename cannot work.
+      {"settings", "", true},
+      {"settings", "", false},
+      // The file in memory saved under a name that is a folder.
+      {"save as", "YN\b\b\b\bSUB\r", true},
+  };
+  for (const Case& c : cases) {
+    testing::AppRig rig;
+    if (std::string(c.name) == "settings") {
+      std::filesystem::create_directories(rig.dir / "tunebox.cfg" / "x");
+    } else {
+      ConfigRecord config;
+      config.fileStem = "DEMO";
+      writeConfig(rig.dir, config);
+      writeFileAtomic(rig.dir / "DEMO.FRQ",
+                      readWholeFile(std::filesystem::path(TUNEBOX_SOURCE_DIR) /
+                                    "src/files/testdata/canonical.frq")
+                          .value());
+      std::filesystem::create_directories(rig.dir / "SUB.FRQ");
+    }
+    rig.pastBanner();
+    rig.type("E");
+    rig.type(c.keys);
+    rig.type("?");   // the diagnostic box
+    rig.type("\r");  // answers it
+    rig.type(c.quits ? "Y" : "N");
+    EXPECT_EQ(rig.run(), c.quits) << c.name;
+    EXPECT_TRUE(rig.console.shown("E R R O R - Press Enter")) << c.name;
+    EXPECT_TRUE(rig.console.shown("Is a directory")) << c.name;
+    EXPECT_TRUE(rig.console.shown("Are you S U R E You want to Quit ???"))
+        << c.name;
+    if (!c.quits) {
+      EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos_path.h"
 #include "app/app_rig.h"
+#include "platform/dos_path.h"
 #include "shell/config_record.h"
 
 namespace tb {

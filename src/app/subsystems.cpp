@@ -75,19 +75,31 @@ void storeSubsystemSettings(App& app) {
   app.config.fileFormat = file.fileFormat == FileFormat::kRandom ? 1 : 0;
 }
 
-std::optional<MenuEntry> saveBeforeLeaving(App& app) {
+bool writeReported(App& app, AfterFailedWrite after, std::string_view what,
+                   const std::function<void()>& write) {
+  try {
+    return withRetry(app.shell, app.errors, what, write);
+  } catch (const RestartRequest&) {
+    if (after == AfterFailedWrite::kBackToMenu) {
+      throw;
+    }
+    return false;
+  }
+}
+
+std::optional<MenuEntry> saveBeforeLeaving(App& app, AfterFailedWrite after) {
   Shell& sh = app.shell;
   // Offered whenever the file holds records, changed or not.
   app.files.file.modified = true;
   std::optional<MenuEntry> left;
-  withRetry(sh, app.errors, "save file", [&] {
+  writeReported(app, after, "save file", [&] {
     left = offerSaveOfMemoryFile(sh, app.files, app.spectrum, app.stepCount);
   });
   if (left) {
     return left;
   }
   const auto& dir = sh.platform.workDir;
-  withRetry(sh, app.errors, "presets", [&] { savePresets(dir, app.presets); });
+  writeReported(app, after, "presets", [&] { savePresets(dir, app.presets); });
   return std::nullopt;
 }
 

@@ -3,7 +3,9 @@
 // The main menu's links to the subsystems: one place that knows which
 // screen serves which key.
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "app/app.h"
 #include "terminal/quick_terminal.h"
@@ -20,10 +22,28 @@ std::string radioMenuLine(App& app);
 /// Settings kept by the subsystems go into the configuration record before
 /// it is written.
 void storeSubsystemSettings(App& app);
+/// What a failed write does to the sequence it is part of.
+enum class AfterFailedWrite {
+  /// The error handler's way back to the menu is taken (import: the file
+  /// is not released when it could not be saved).
+  kBackToMenu,
+  /// The failure has been reported; the next write and the question after
+  /// them still come (quit: a folder that cannot be written must not keep
+  /// the user in).
+  kCarryOn,
+};
+
+/// Runs one write under the general error handler; with kCarryOn a failure
+/// that would leave for the menu ends only this write. True when it
+/// completed.
+bool writeReported(App& app, AfterFailedWrite after, std::string_view what,
+                   const std::function<void()>& write);
+
 /// The save offers of quit and import: the frequency file (whenever it
 /// holds records) and the preset bands. Returns an entry when the user left
 /// the file selector with Esc.
-std::optional<MenuEntry> saveBeforeLeaving(App& app);
+std::optional<MenuEntry> saveBeforeLeaving(
+    App& app, AfterFailedWrite after = AfterFailedWrite::kBackToMenu);
 /// Leaving a screen for the main menu: links and files are closed.
 void closeSubsystemFiles(App& app);
 /// What the utilities screens use from the program context.

@@ -94,6 +94,11 @@ TEST(ErrnoMapping, LinuxFailuresMapToHandlerCodes) {
       {EIO, ErrnoSource::kDevice, 57},
       {EAGAIN, ErrnoSource::kSerialWrite, 24},
       {ENOSPC, ErrnoSource::kPrinter, 27},
+      // Files: a general error with a message, never the empty code 5.
+      {EACCES, ErrnoSource::kFile, 70},
+      {EPERM, ErrnoSource::kFile, 70},
+      {EISDIR, ErrnoSource::kFile, 75},
+      {ELOOP, ErrnoSource::kFile, 75},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorCodeForErrno(c.err, c.src), c.code) << c.err;

@@ -25,19 +25,20 @@ int errorCodeForErrno(int err, ErrnoSource source) {
       return errc::kDeviceUnavailable;
     case EACCES:
     case EPERM:
+      return device ? errc::kDeviceUnavailable : errc::kPermissionDenied;
     case EBUSY:
-      return device ? errc::kDeviceUnavailable : errc::kIllegalFunction;
+      return device ? errc::kDeviceUnavailable : errc::kPathFileAccess;
     case EIO:
       return errc::kDeviceIo;
     case EAGAIN:
     case ETIMEDOUT:
-      return device ? errc::kDeviceTimeout : errc::kIllegalFunction;
+      return device ? errc::kDeviceTimeout : errc::kPathFileAccess;
     case EROFS:
       return errc::kDiskNotReady;
     case ENOMEM:
       return errc::kOutOfMemory;
     default:
-      return device ? errc::kDeviceFault : errc::kIllegalFunction;
+      return device ? errc::kDeviceFault : errc::kPathFileAccess;
   }
 }
 

@@ -17,7 +17,9 @@ constexpr int kDeviceIo = 57;
 constexpr int kDiskFull = 61;
 constexpr int kTooManyFiles = 67;
 constexpr int kDeviceUnavailable = 68;
+constexpr int kPermissionDenied = 70;
 constexpr int kDiskNotReady = 71;
+constexpr int kPathFileAccess = 75;
 }  // namespace errc
 
 /// A failure of a file, disk, serial port or printer operation that the
@@ -29,13 +31,17 @@ class ProgramError : public std::runtime_error {
   ProgramError(int code, std::string location, const std::string& detail = "")
       : std::runtime_error(location + (detail.empty() ? "" : ": " + detail)),
         code_(code),
-        location_(std::move(location)) {}
+        location_(std::move(location)),
+        detail_(detail) {}
   int code() const { return code_; }
   const std::string& location() const { return location_; }
+  /// The operating system's reason, when there is one.
+  const std::string& detail() const { return detail_; }
 
  private:
   int code_;
   std::string location_;
+  std::string detail_;
 };
 
 /// What kind of object an errno came from: the same errno means different
@@ -46,7 +52,9 @@ enum class ErrnoSource { kFile, kDevice, kSerialWrite, kPrinter };
 /// ENOSPC/EDQUOT/EFBIG -> 61, ENOENT/ENOTDIR -> 53, EMFILE/ENFILE -> 67,
 /// ENXIO/ENODEV (and EACCES/EBUSY on a device) -> 68, EIO -> 57,
 /// EAGAIN/ETIMEDOUT on a serial write -> 24, ENOSPC on a printer -> 27
-/// (out of paper), EROFS -> 71; anything else -> 5 for files, 25 for devices.
+/// (out of paper), EROFS -> 71; on a file EACCES/EPERM -> 70 and EISDIR or
+/// anything else -> 75 (both shown as a general error, never as an empty
+/// box); anything else on a device -> 25.
 int errorCodeForErrno(int err, ErrnoSource source);
 
 /// Convenience: a ProgramError for errno `err` at `location`.

@@ -14,7 +14,32 @@ namespace {
 
 constexpr int kSilentDeviceRetries = 9;
 // The message box holds this many characters between its frame lines.
-constexpr size_t kMessageWidth = 74;
+constexpr size_t kMessageWidth = 73;
+
+// The diagnostic line: code, where and why. It must fit the box; the
+// operating system's reason is what the user came for, so the location
+// gives way first.
+std::string diagnosticText(int code, std::string_view location,
+                           std::string_view detail) {
+  const std::string head = " ERROR " + numberText(code) + " LINE # ";
+  const std::string middle = " @  PGM-CTR ";
+  std::string where(location);
+  const size_t fixed = head.size() + middle.size() + detail.size();
+  if (fixed + where.size() > kMessageWidth) {
+    where.resize(fixed < kMessageWidth ? kMessageWidth - fixed : 0);
+  }
+  std::string text = head + where + middle + std::string(detail);
+  if (text.size() > kMessageWidth) {
+    text.resize(kMessageWidth);
+  }
+  return text;
+}
+
+// What a ProgramError tells the diagnostic: the operating system's reason
+// when it has one.
+std::string reasonOf(const ProgramError& e) {
+  return e.detail().empty() ? e.what() : e.detail();
+}
 
 bool isEsc(const std::string& key) {
   return key.size() == 1 && key[0] == key::kEsc;
@@ -99,13 +124,7 @@ ErrorOutcome handleError(Shell& sh, ErrorState& errors, int code,
   sh.messageTimeout = 0;
   showMessage(sh, errorMessageFor(code));
   if (sh.lastKey == "?") {
-    std::string diag = " ERROR " + numberText(code) + " LINE # " +
-                       std::string(location) + " @  PGM-CTR " +
-                       std::string(detail);
-    if (diag.size() > kMessageWidth) {
-      diag.resize(kMessageWidth);
-    }
-    showMessage(sh, diag);
+    showMessage(sh, diagnosticText(code, location, detail));
   }
 
   const bool esc = isEsc(sh.lastKey);
@@ -132,7 +151,8 @@ ErrorOutcome handleError(Shell& sh, ErrorState& errors, int code,
 
 ErrorOutcome handleError(Shell& sh, ErrorState& errors,
                          const ProgramError& error) {
-  return handleError(sh, errors, error.code(), error.location(), error.what());
+  return handleError(sh, errors, error.code(), error.location(),
+                     reasonOf(error));
 }
 
 bool withRetry(Shell& sh, ErrorState& errors, std::string_view location,
@@ -143,7 +163,7 @@ bool withRetry(Shell& sh, ErrorState& errors, std::string_view location,
       step();
       return true;
     } catch (const ProgramError& e) {
-      outcome = handleError(sh, errors, e.code(), location, e.what());
+      outcome = handleError(sh, errors, e.code(), location, reasonOf(e));
     } catch (const std::bad_alloc&) {
       outcome = handleError(sh, errors, errc::kOutOfMemory, location,
                             "out of memory");

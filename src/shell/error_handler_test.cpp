@@ -64,6 +64,8 @@ TEST(ErrorTable, CodesHaveTheirMessagesAndRecoveries) {
       {68, dev, RecoveryClass::kDevice},
       {71, "DRIVE NOT AVAILABLE PRESS <ENTER> TO CONT.<ESC> TO EXIT",
        RecoveryClass::kMenu},
+      {70, "E R R O R - Press Enter", RecoveryClass::kMenu},
+      {75, "E R R O R - Press Enter", RecoveryClass::kMenu},
       {99, "E R R O R - Press Enter", RecoveryClass::kMenu},
   };
   for (const auto& c : cases) {
@@ -201,6 +203,42 @@ TEST(ErrorHandler, QuestionMarkShowsTheDiagnosticBoxBeforeRecovering) {
   EXPECT_EQ(handleError(dev.shell, dev.errors, errc::kDeviceUnavailable,
                         "open radio"),
             ErrorOutcome::kRetry);
+}
+
+// The diagnostic line stays between the frame lines of its box, and the
+// operating system's reason survives a long location.
+TEST(ErrorHandler, DiagnosticBoxTextStaysInsideItsFrame) {
+  struct Case {
+    int code;
+    std::string location, detail, shown;
+  } cases[] = {
+      {75, "write tunebox.cfg", "Is a directory",
+       " ERROR  75 LINE # write tunebox.cfg @  PGM-CTR Is a directory"},
+      {70, std::string(90, 'L'), "Permission denied",
+       "@  PGM-CTR Permission denied"},
+      {70, "x", std::string(90, 'D'), " ERROR  70 LINE #  @  PGM-CTR DDD"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.console.key('?', kLater);
+    rig.console.key(key::kEsc, kLater);
+    EXPECT_THROW(
+        handleError(rig.shell, rig.errors, c.code, c.location, c.detail),
+        RestartRequest);
+    bool seen = false;
+    for (const std::string& f : rig.console.frames) {
+      const std::string row9 = f.substr(8 * 81, 80);
+      if (row9.find("PGM-CTR") == std::string::npos) {
+        continue;
+      }
+      seen = true;
+      // The frame's sides at columns 2 and 76 are whole.
+      EXPECT_EQ(static_cast<unsigned char>(row9[1]), 186) << c.location;
+      EXPECT_EQ(static_cast<unsigned char>(row9[75]), 186) << c.location;
+      EXPECT_NE(row9.find(c.shown), std::string::npos) << row9;
+    }
+    EXPECT_TRUE(seen) << c.location;
+  }
 }
 
 TEST(ErrorHandler, OutOfMemoryGivesUpWorkStorageAndRetries) {

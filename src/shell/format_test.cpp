@@ -55,9 +55,12 @@ TEST(Format, NumbersAreClampedBeforeTheyAreConverted) {
     double in;
     int lo, hi, out;
   } cases[] = {
-      {9e99, 0, 255, 255},          {-9e99, 0, 255, 0},
-      {std::nan(""), 3, 9, 3},      {2.5, 0, 9, 3},
-      {-2.5, -9, 9, -3},            {2.4, 0, 9, 2},
+      {9e99, 0, 255, 255},
+      {-9e99, 0, 255, 0},
+      {std::nan(""), 3, 9, 3},
+      {2.5, 0, 9, 3},
+      {-2.5, -9, 9, -3},
+      {2.4, 0, 9, 2},
       {1e300, INT_MIN, INT_MAX, INT_MAX},
       {-1e300, INT_MIN, INT_MAX, INT_MIN},
   };
