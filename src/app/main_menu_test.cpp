@@ -277,3 +277,38 @@ TEST(MainMenu, DAndTheRadioWordKeepThePortString) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// Colours declined at the save question stay for this run only: the quit
+// writes the colours last saved.
+TEST(MainMenu, DeclinedColoursAreNotWrittenByTheQuit) {
+  struct Case {
+    const char* answers;  // one per visit of the colour setup
+    int storedTextFg;
+  } cases[] = {
+      {"Y", 2}, {"N", 0}, {"NN", 0}, {"NY", 3}, {"YN", 2},
+  };
+  for (const Case& c : cases) {
+    testing::AppRig rig;
+    rig.pastBanner();
+    for (const char* a = c.answers; *a != '\0'; ++a) {
+      rig.extended(kScanAltC);
+      rig.type("1\x1b");  // text colour one up, leave
+      rig.type(std::string(1, *a));
+    }
+    rig.type("EY");
+    EXPECT_TRUE(rig.run()) << c.answers;
+    // The run used the colours chosen last.
+    EXPECT_EQ(rig.app.config.colourTable[1],
+              1 + static_cast<int>(std::string(c.answers).size()))
+        << c.answers;
+    ConfigRecord stored;
+    readConfig(rig.dir, stored);
+    EXPECT_EQ(stored.colourTable[1], c.storedTextFg) << c.answers;
+  }
+}
+
+}  // namespace
+}  // namespace tb

@@ -138,8 +138,9 @@ void colourSetup(Shell& sh, ConfigRecord& config, bool& colourChanged) {
 MenuEntry colourSetupScreen(Shell& sh, ErrorState& errors,
                             ConfigRecord& config) {
   bool colourChanged = false;
+  const ColourFields before = config.colourFields();
   colourSetup(sh, config, colourChanged);
-  askSaveColours(sh, errors, config, colourChanged);
+  askSaveColours(sh, errors, config, colourChanged, before);
   closeWindow(sh);
   sh.setColours(sh.colours.textFg, sh.colours.textBg);
   sh.screen.fillRegion(1, 1, kScreenRows, kScreenCols, ' ', sh.textAttr());

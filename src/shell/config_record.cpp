@@ -363,8 +363,13 @@ void readConfig(const fs::path& workDir, ConfigRecord& config,
 }
 
 void writeConfig(const fs::path& workDir, const ConfigRecord& config) {
+  ConfigRecord stored = config;
+  if (config.coloursOnDisk) {
+    stored.colourTable = config.coloursOnDisk->colourTable;
+    stored.customScanColours = config.coloursOnDisk->customScanColours;
+  }
   writeFileAtomic(resolveDosPath(workDir, kConfigFileName),
-                  serializeConfig(config));
+                  serializeConfig(stored));
 }
 
 int bandIndexOf(double frequencyMhz) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +21,13 @@ constexpr const char* kDefaultPortSpec = "COM1:4800,N,8,2";
 /// The longest pacing delay per character a Drake is given, in seconds:
 /// longer ones only make every command crawl.
 constexpr double kLongestDrakeDelay = 1.0;
+
+/// The fields the colour setup changes: colour table and custom scan
+/// colours.
+struct ColourFields {
+  std::array<int, 31> colourTable{};
+  int customScanColours = 0;
+};
 
 /// Every setting that survives from one run to the next, as the 189
 /// positional fields of tunebox.cfg. The comment on each member gives its
@@ -102,6 +110,13 @@ struct ConfigRecord {
   /// (0 when there was no file). Lets the radio catalogue tell stored
   /// programmable entries from defaults.
   int fieldsRead = 0;
+
+  /// Not stored: set while the colours in force were declined at the colour
+  /// save question. They are kept for this run only; writeConfig writes
+  /// these, the colours last saved, in their place.
+  std::optional<ColourFields> coloursOnDisk;
+
+  ColourFields colourFields() const { return {colourTable, customScanColours}; }
 
   int& textFg() { return colourTable[1]; }
   int& boxFg() { return colourTable[2]; }

@@ -70,7 +70,7 @@ MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
 }
 
 void askSaveColours(Shell& sh, ErrorState& errors, ConfigRecord& config,
-                    bool& colourChanged) {
+                    bool& colourChanged, const ColourFields& before) {
   if (!colourChanged) {
     return;
   }
@@ -80,7 +80,10 @@ void askSaveColours(Shell& sh, ErrorState& errors, ConfigRecord& config,
   int answer = readOneKey(sh);
   colourChanged = false;
   if (answer == 'Y') {
+    config.coloursOnDisk.reset();
     saveConfig(sh, errors, config);
+  } else if (!config.coloursOnDisk) {
+    config.coloursOnDisk = before;
   }
 }
 

@@ -19,9 +19,12 @@ MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
                             ConfigRecord& config);
 
 /// After the colour setup: when `colourChanged`, asks on row 24 whether to
-/// save and writes the configuration only on "Y". Clears `colourChanged`.
+/// save and writes the configuration only on "Y". Any other answer keeps
+/// the new colours for this run only: until colours are saved, every write
+/// of the configuration keeps `before`, the colours the setup started
+/// from, or those saved earlier. Clears `colourChanged`.
 void askSaveColours(Shell& sh, ErrorState& errors, ConfigRecord& config,
-                    bool& colourChanged);
+                    bool& colourChanged, const ColourFields& before);
 
 /// Reads one key without the clock or the status line; upper-cased, also
 /// left in lastKey.
