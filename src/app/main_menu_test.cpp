@@ -106,7 +106,7 @@ TEST(MainMenu, MemoPadSavesItsFile) {
   EXPECT_FALSE(rig.run());
   auto memo = readWholeFile(rig.dir / "MEMOPAD.mmo");
   ASSERT_TRUE(memo.has_value());
-  EXPECT_EQ(memo->substr(0, 20), " 40 \r\nfirst note\r\n\r\n");
+  EXPECT_EQ(memo->substr(0, 17), " 40 \rfirst note\r\r");
   EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
 }
 

@@ -276,6 +276,7 @@ std::string editField(Shell& sh) {
     }
   }
 
+  sh.fieldCursor = e.cursor;
   if (e.windowOpened) {
     removeWindow(sh);
   }

@@ -12,6 +12,9 @@ namespace tb {
 namespace {
 
 constexpr size_t kMemoLines = 40;
+// Lines of a memo file kept beyond the pad's 40, so that saving never
+// drops what another program wrote there.
+constexpr size_t kMemoLinesKept = 10000;
 
 std::vector<std::string> splitLines(std::string_view bytes) {
   std::vector<std::string> out;
@@ -57,9 +60,8 @@ std::vector<std::string> parseMemo(std::string_view bytes, size_t capacity) {
   if (raw.empty()) {
     return lines;
   }
-  double count = basicVal(raw[0]);
-  size_t n =
-      count > 0 ? static_cast<size_t>(std::min<double>(count, capacity)) : 0;
+  const size_t n = static_cast<size_t>(
+      clampToInt(basicVal(raw[0]), 0, static_cast<int>(capacity)));
   for (size_t i = 1; i <= n && i < raw.size(); ++i) {
     lines.push_back(raw[i]);
   }
@@ -67,9 +69,9 @@ std::vector<std::string> parseMemo(std::string_view bytes, size_t capacity) {
 }
 
 std::string serializeMemo(const std::vector<std::string>& lines) {
-  std::string out = numberFormat(static_cast<double>(lines.size())) + "\r\n";
+  std::string out = numberFormat(static_cast<double>(lines.size())) + "\r";
   for (const auto& l : lines) {
-    out += l + "\r\n";
+    out += l + "\r";
   }
   return out;
 }
@@ -77,10 +79,12 @@ std::string serializeMemo(const std::vector<std::string>& lines) {
 void memoPad(Shell& sh, const std::string& fileStem) {
   std::string stem = fileStem.empty() ? "MEMOPAD" : fileStem;
   auto path = resolveDosPath(sh.platform.workDir, stem + ".mmo");
-  std::vector<std::string> lines(kMemoLines);
+  std::vector<std::string> lines;
   if (auto bytes = readWholeFile(path)) {
-    std::vector<std::string> read = parseMemo(*bytes, kMemoLines);
-    std::copy(read.begin(), read.end(), lines.begin());
+    lines = parseMemo(*bytes, kMemoLinesKept);
+  }
+  if (lines.size() < kMemoLines) {
+    lines.resize(kMemoLines);
   }
   FieldRequest& req = sh.field;
   req.editorMode = true;
@@ -119,7 +123,7 @@ void memoPad(Shell& sh, const std::string& fileStem) {
       lines[idx] = result;
     }
     if (sh.moveDirection != 0) {
-      startCol = 1;
+      startCol = sh.fieldCursor;
       screenLine += sh.moveDirection;
       if (screenLine < 0) {
         screenLine = 0;

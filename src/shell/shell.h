@@ -116,6 +116,9 @@ struct Shell {
   bool statusLineOff = false;
   bool arrowsEndEdit = false;
   int moveDirection = 0;
+  /// Where the cursor stood (1-based position in the field) when the last
+  /// edit ended; the memo pad carries it to the next line.
+  int fieldCursor = 1;
   FieldRequest field;
   /// Programmed characters of F1..F10 (index 1..10); 0 = not programmed
   /// (the key then gives 100 + scan code).
