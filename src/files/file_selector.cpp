@@ -98,7 +98,10 @@ void readList(Shell& sh, FilesState& files, const std::string& pattern) {
   st.current = true;
 }
 
-// Shows the page from firstShown; returns the row below the list.
+// Shows the page from firstShown; returns the row for the prompt: one
+// blank row below the list, where the prompt window's top frame sits, so
+// the window never covers a name (a full page, rows 2 to 17, puts it on
+// rows 18 to 20).
 int drawList(Shell& sh, const FileSelectorState& st) {
   const uint8_t attr = sh.textAttr();
   sh.screen.fillRegion(kFirstListRow, 1, 19, kScreenCols, ' ', attr);
@@ -108,7 +111,7 @@ int drawList(Shell& sh, const FileSelectorState& st) {
     sh.screen.printAt(kFirstListRow + i / 5, kColumns[i % 5],
                       st.names[st.firstShown + i], attr);
   }
-  return std::min(23, kFirstListRow + (shown + 4) / 5);
+  return kFirstListRow + (shown + 4) / 5 + 1;
 }
 
 void showDirLine(Shell& sh, const std::string& pattern) {

@@ -60,6 +60,42 @@ TEST_F(FileSelectorTest, ListsMatchingNamesFiveToARowAndReturnsTheStem) {
   EXPECT_TRUE(rig_.shell.windows.empty());
 }
 
+// While the prompt waits, every listed name and the "Dir=" line are in
+// view: the prompt window sits one blank row below the list.
+TEST_F(FileSelectorTest, ThePromptWindowCoversNoName) {
+  struct Case {
+    int files;
+    int promptRow;
+  } cases[] = {{0, 3}, {1, 4}, {5, 4}, {13, 6}, {80, 19}};
+  for (const Case& c : cases) {
+    testing::ScratchFolder dir;
+    testing::FilesUiRig rig(dir.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < c.files; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%03d.FRQ", i);
+      writeBytes(dir / name, "x");
+      names.push_back(name);
+    }
+    rig.console.type("\x1b");
+    selectFile(rig.shell, rig.files);
+    bool prompted = false;
+    for (const std::string& f : rig.console.frames) {
+      const size_t at = f.find("INPUT  FILENAME");
+      if (at == std::string::npos) {
+        continue;
+      }
+      prompted = true;
+      EXPECT_EQ(static_cast<int>(at / 81) + 1, c.promptRow) << c.files;
+      EXPECT_NE(f.substr(0, 80).find("Dir="), std::string::npos) << c.files;
+      for (const std::string& n : names) {
+        EXPECT_NE(f.find(n), std::string::npos) << c.files << " " << n;
+      }
+    }
+    EXPECT_TRUE(prompted) << c.files;
+  }
+}
+
 TEST_F(FileSelectorTest, ATypedNameWithAnExtensionGivesItsStem) {
   rig_.console.type("myfile.txt\r");
   SelectResult r = select();
