@@ -15,6 +15,10 @@ namespace {
 
 constexpr char kQuote = '"';
 
+std::string inQuotes(const std::string& text) {
+  return std::string(1, kQuote) + text + kQuote;
+}
+
 // Closes the busy indicator however the work ends, so that a failed write
 // does not leave its window on the stack.
 class BusyIndicator {
@@ -27,6 +31,31 @@ class BusyIndicator {
  private:
   Shell& sh_;
 };
+
+// Asks for the name to save under until the answer names a file of the
+// data folder; a refused or empty answer is told why and asked again.
+// nullopt when the user left with Esc. fileStem follows only an accepted
+// name, so the settings never name a file that was not written.
+std::optional<std::string> askSaveName(Shell& sh, FilesState& files) {
+  const std::string keptStem = files.file.fileStem;
+  for (;;) {
+    SelectResult chosen = selectFile(sh, files);
+    if (chosen.escaped) {
+      files.file.fileStem = keptStem;
+      return std::nullopt;
+    }
+    const std::string why = fileNameRefusal(chosen.name);
+    if (why.empty()) {
+      return chosen.stem + ".FRQ";
+    }
+    files.file.fileStem = keptStem;
+    showMessage(sh, "NOT SAVED: " + why + " - Press Enter");
+  }
+}
+
+std::string countText(double records) {
+  return trimRight(numberText(records)).substr(1);
+}
 
 }  // namespace
 
@@ -54,6 +83,18 @@ LoadOutcome loadFile(Shell& sh, FilesState& files, SpectrumTally& spectrum,
   {
     BusyIndicator busy(sh);
     outcome = loadFrequencyFile(files, sh.platform.workDir, request, &hooks);
+  }
+  if (!request.merge) {
+    files.cutFile.reset();
+  }
+  if (outcome.read.cutShort) {
+    const double records = outcome.read.countInFile;
+    if (!request.merge) {
+      files.cutFile = CutFile{files.file.fileName, records};
+    }
+    showMessage(sh, "Only " + countText(files.file.recordCount) +
+                        " records loaded: the file holds " +
+                        countText(records) + " - Press Enter");
   }
   if (outcome.offerTallies) {
     offerTallyLoad(sh, files, spectrum, stepCount);
@@ -122,15 +163,32 @@ std::optional<MenuEntry> saveFile(Shell& sh, FilesState& files,
     return std::nullopt;
   }
   if (file.fileName.empty()) {
-    SelectResult chosen = selectFile(sh, files);
-    if (chosen.escaped) {
+    auto name = askSaveName(sh, files);
+    if (!name) {
       return MenuEntry::kRestart;
     }
-    if (chosen.stem.empty()) {
-      // No name, no file: a file called ".FRQ" would be nobody's.
-      return std::nullopt;
+    file.fileName = *name;
+  }
+  if (files.cutFile && sameDosName(files.cutFile->name, file.fileName)) {
+    // The memory holds only the first part of that file: replacing it
+    // loses the rest, so another name is the default.
+    showMessage(sh, inQuotes(file.fileName) + " on disk holds " +
+                        countText(files.cutFile->records) +
+                        " records, memory " + countText(file.recordCount) +
+                        ". Replace it ? <y/N>");
+    if (sh.lastKey == "Y") {
+      files.cutFile.reset();
+    } else {
+      auto name = askSaveName(sh, files);
+      if (!name) {
+        return MenuEntry::kRestart;
+      }
+      file.fileName = *name;
+      if (sameDosName(files.cutFile->name, file.fileName)) {
+        // The same name typed again: asked once more, not overwritten.
+        return saveFile(sh, files, spectrum, stepCount);
+      }
     }
-    file.fileName = chosen.stem + ".FRQ";
   }
   {
     BusyIndicator busy(sh);
@@ -150,15 +208,13 @@ std::optional<MenuEntry> offerSaveOfMemoryFile(Shell& sh, FilesState& files,
       showMessage(sh, "Save In-Memory file as " + std::string(1, kQuote) +
                           file.fileName + kQuote + " <Y/n>");
       if (sh.lastKey == "N") {
-        SelectResult chosen = selectFile(sh, files);
-        if (chosen.escaped) {
+        auto name = askSaveName(sh, files);
+        if (!name) {
           return MenuEntry::kRestart;
         }
-        if (!chosen.stem.empty()) {
-          file.fileName = chosen.stem + ".FRQ";
-          if (auto entry = saveFile(sh, files, spectrum, stepCount)) {
-            return entry;
-          }
+        file.fileName = *name;
+        if (auto entry = saveFile(sh, files, spectrum, stepCount)) {
+          return entry;
         }
       } else if (sh.lastKey != "\x1b") {
         if (auto entry = saveFile(sh, files, spectrum, stepCount)) {

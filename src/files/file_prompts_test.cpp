@@ -179,15 +179,81 @@ TEST_F(FilePromptsTest, LeavingTheSelectorWithEscSavesNothing) {
   EXPECT_TRUE(rig_.shell.windows.empty());
 }
 
-TEST_F(FilePromptsTest, AnEmptyNameSavesNothing) {
-  startWithCanonicalFile();
-  rig_.files.file.modified = true;
-  rig_.files.file.fileName.clear();
-  rig_.files.file.fileStem.clear();
-  // The name question, then the selector (no default): Enter alone.
-  rig_.console.type("YY\r");
-  EXPECT_EQ(offerSave(), std::nullopt);
-  EXPECT_EQ(testing::entriesIn(dir_.path()), 1);
+// A save-as answer that names no file of the data folder is told why and
+// asked again; fileStem keeps naming a file that exists.
+TEST_F(FilePromptsTest, ARefusedOrEmptySaveNameIsToldAndAskedAgain) {
+  struct Case {
+    const char* answer;
+    const char* why;
+  } cases[] = {
+      {"..\\ESCAPED\r", "no folder in the name"},
+      {"\r", "no file name given"},
+      {"*.FRQ\r", "no * or ?"},
+      {".FRQ\r", "letters before its point"},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchFolder dir;
+    testing::FilesUiRig rig(dir.path());
+    writeBytes(dir / "STEM.FRQ", fixture("canonical.frq"));
+    rig.files.file.fileStem = "STEM";
+    loadWorkingFileAtStartUp(rig.shell, rig.files, rig.spectrum, rig.stepCount);
+    rig.files.file.modified = true;
+    rig.console.type("YN");
+    rig.console.type("\b\b\b\b");  // the default, STEM, removed
+    rig.console.type(c.answer);
+    rig.console.type("\r");    // the message
+    rig.console.type("\x1b");  // the question again: leave
+    EXPECT_EQ(offerSaveOfMemoryFile(rig.shell, rig.files, rig.spectrum,
+                                    rig.stepCount),
+              MenuEntry::kRestart)
+        << c.answer;
+    EXPECT_TRUE(rig.console.shown(std::string("NOT SAVED: "))) << c.answer;
+    EXPECT_TRUE(rig.console.shown(c.why)) << c.answer;
+    EXPECT_EQ(testing::entriesIn(dir.path()), 1) << c.answer;
+    EXPECT_FALSE(
+        std::filesystem::exists(dir.path().parent_path() / "ESCAPED.FRQ"));
+    EXPECT_EQ(rig.files.file.fileStem, "STEM") << c.answer;
+  }
+}
+
+// A file cut at the record capacity says so when it is loaded, and saving
+// over it asks first, with another name as the default.
+TEST_F(FilePromptsTest, AFileCutOnLoadIsNeverOverwrittenSilently) {
+  std::string big = " 450 \r\n";
+  for (int i = 0; i < 450; ++i) {
+    big += "0146.52000\r 20 \rDESC\r 1 \r\r\r000.00500\r 0 \r 0 \r";
+  }
+  struct Case {
+    const char* keys;  // after "Save ... ? Y", "as ... ? Y"
+    bool replaced;
+    const char* otherName;
+  } cases[] = {
+      {"N\b\b\b\bPART\rN", false, "PART.FRQ"},  // another name
+      {"\x1b\x1b", false, nullptr},  // not replaced, the selector left
+      {"YN", true, nullptr},         // replace, as asked
+  };
+  for (const Case& c : cases) {
+    testing::ScratchFolder dir;
+    testing::FilesUiRig rig(dir.path());
+    writeBytes(dir / "BIG.FRQ", big);
+    rig.files.file.fileStem = "BIG";
+    rig.console.type("\r");  // the cut message
+    loadWorkingFileAtStartUp(rig.shell, rig.files, rig.spectrum, rig.stepCount);
+    EXPECT_EQ(rig.files.file.recordCount, 400);
+    EXPECT_TRUE(
+        rig.console.shown("Only 400 records loaded: the file holds 450"));
+    rig.files.file.modified = true;
+    rig.console.type("YY");
+    rig.console.type(c.keys);
+    offerSaveOfMemoryFile(rig.shell, rig.files, rig.spectrum, rig.stepCount);
+    EXPECT_TRUE(rig.console.shown(
+        "\"BIG.frq\" on disk holds 450 records, memory 400. Replace it ?"))
+        << c.keys;
+    EXPECT_EQ(readBytes(dir / "BIG.FRQ") == big, !c.replaced) << c.keys;
+    if (c.otherName != nullptr) {
+      EXPECT_TRUE(std::filesystem::exists(dir / c.otherName)) << c.keys;
+    }
+  }
 }
 
 TEST_F(FilePromptsTest, ChangedTalliesAreOfferedAfterTheSave) {

@@ -29,8 +29,7 @@ constexpr char kLegend[] =
 // A name RENAME and KILL may use: a plain name in the data folder, so that
 // no command reaches outside it.
 bool plainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("\\/:") == std::string::npos;
+  return fileNameRefusal(name).empty();
 }
 
 std::string beforePoint(const std::string& name) {
@@ -121,6 +120,28 @@ void showDirLine(Shell& sh, const std::string& pattern) {
 }
 
 }  // namespace
+
+std::string fileNameRefusal(const std::string& name) {
+  if (name.empty()) {
+    return "no file name given";
+  }
+  if (name.find_first_of("*?") != std::string::npos) {
+    return "one file at a time: no * or ? in the name";
+  }
+  if (name.find_first_of("\\/:") != std::string::npos || name == "." ||
+      name == "..") {
+    return "files of the data folder only: no folder in the name";
+  }
+  if (name[0] == '.') {
+    return "the name needs letters before its point";
+  }
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32) {
+      return "no control characters in a file name";
+    }
+  }
+  return "";
+}
 
 std::string listedName(const std::string& entry) {
   size_t point = entry.find('.');
@@ -225,6 +246,9 @@ SelectResult selectFile(Shell& sh, FilesState& files,
     st.firstShown = std::clamp(st.firstShown, 0, 920);
   }
 
+  // Why the last disk command was refused, shown on the legend row in its
+  // place until the next answer.
+  std::string refusal;
   for (;;) {
     if (!st.current) {
       clearScreen(sh);
@@ -233,6 +257,10 @@ SelectResult selectFile(Shell& sh, FilesState& files,
     const int row = drawList(sh, st);
     sh.statusMessage = kLegend;
     showKeyLegend(sh);
+    if (!refusal.empty()) {
+      sh.screen.printAt(25, 1, padTo(refusal, kScreenCols), sh.currentAttr());
+      refusal.clear();
+    }
 
     FieldRequest& field = sh.field;
     field.prompt = "INPUT " + request.labelWord + " FILENAME " + file.dataPath;
@@ -280,21 +308,32 @@ SelectResult selectFile(Shell& sh, FilesState& files,
     if (answer.rfind("RENAME ", 0) == 0) {
       std::string rest = answer.substr(7);
       size_t blank = rest.find(' ');
-      if (blank != std::string::npos) {
-        std::string from = rest.substr(0, blank);
-        std::string to = rest.substr(blank + 1);
-        to = to.substr(0, to.find(' '));
-        if (!to.empty()) {
-          renameFileGroup(sh.platform.workDir, file.dataPath, from, to,
-                          file.fileFormat);
-        }
+      std::string from = rest.substr(0, blank);
+      std::string to = blank == std::string::npos ? "" : rest.substr(blank + 1);
+      to = to.substr(0, to.find(' '));
+      if (to.empty()) {
+        refusal = "RENAME refused: it needs the old and the new name";
+      } else if (std::string why = !fileNameRefusal(from).empty()
+                                       ? fileNameRefusal(from)
+                                       : fileNameRefusal(to);
+                 !why.empty()) {
+        refusal = "RENAME refused: " + why;
+      } else {
+        renameFileGroup(sh.platform.workDir, file.dataPath, from, to,
+                        file.fileFormat);
       }
       st.current = false;
       continue;
     }
     if (answer.rfind("KILL ", 0) == 0) {
-      killFileGroup(sh.platform.workDir, file.dataPath, answer.substr(5),
-                    file.fileFormat);
+      const std::string name = answer.substr(5);
+      const std::string why = fileNameRefusal(name);
+      if (!why.empty()) {
+        refusal = "KILL refused: " + why;
+      } else {
+        killFileGroup(sh.platform.workDir, file.dataPath, name,
+                      file.fileFormat);
+      }
       answerDefault.clear();
       st.current = false;
       continue;

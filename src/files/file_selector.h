@@ -45,6 +45,11 @@ constexpr int kSelectorMaxNames = 1000;
 SelectResult selectFile(Shell& sh, FilesState& files,
                         const SelectRequest& request = {});
 
+/// Why a typed name cannot name a file of the data folder, or "" when it
+/// can: empty, a wildcard, a folder or drive in it, or no stem before its
+/// point.
+std::string fileNameRefusal(const std::string& name);
+
 /// A name as the list shows it: cut three characters after its first point
 /// and filled with blanks to 12 characters.
 std::string listedName(const std::string& entry);

@@ -96,6 +96,32 @@ TEST_F(FileSelectorTest, ThePromptWindowCoversNoName) {
   }
 }
 
+// Disk commands that cannot act say why on the legend row.
+TEST_F(FileSelectorTest, RefusedDiskCommandsSayWhyOnTheLegendRow) {
+  struct Case {
+    const char* command;
+    const char* why;
+  } cases[] = {
+      {"KILL *.FRQ", "KILL refused: one file at a time: no * or ? in the name"},
+      {"KILL ..\\X", "KILL refused: files of the data folder only"},
+      {"RENAME ..\\X Y", "RENAME refused: files of the data folder only"},
+      {"RENAME A.FRQ", "RENAME refused: it needs the old and the new name"},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchFolder dir;
+    testing::FilesUiRig rig(dir.path());
+    writeBytes(dir / "A.FRQ", "x");
+    rig.console.type(std::string(c.command) + "\r\x1b");
+    selectFile(rig.shell, rig.files);
+    bool told = false;
+    for (const std::string& f : rig.console.frames) {
+      told = told || f.substr(24 * 81, 80).find(c.why) == 0;
+    }
+    EXPECT_TRUE(told) << c.command;
+    EXPECT_TRUE(std::filesystem::exists(dir / "A.FRQ")) << c.command;
+  }
+}
+
 TEST_F(FileSelectorTest, ATypedNameWithAnExtensionGivesItsStem) {
   rig_.console.type("myfile.txt\r");
   SelectResult r = select();

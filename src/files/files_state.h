@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct FileSelectorState {
   int firstShown = 0;
 };
 
+/// A file on disk that a load had to cut at the record capacity.
+struct CutFile {
+  /// The DOS name it was loaded under.
+  std::string name;
+  /// The records it holds.
+  double records = 0;
+};
+
 /// What the frequency-file layer keeps for the whole run: the in-memory
 /// file, the RANDOM store, the selector's list and the command line.
 struct FilesState {
@@ -42,6 +51,9 @@ struct FilesState {
   RandomStore store;
   FileSelectorState selector;
   CommandLineRequest commandLine;
+  /// Set while the file in memory is the first part of a longer file on
+  /// disk: saving over that file asks first.
+  std::optional<CutFile> cutFile;
   /// Selects the radio whose catalogue name contains the word, ignoring
   /// case; supplied by the radio layer. Nothing happens when empty.
   std::function<void(const std::string&)> selectRadioByWord;

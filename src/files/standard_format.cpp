@@ -22,8 +22,7 @@ bool readRecord(ValueReader& in, bool oldLayout, FrequencyRecord& r) {
   auto selected = in.wholeNumber();
   auto comment = in.text();
   auto stamp = in.text();
-  if (!frequency || !mode || !description || !selected || !comment ||
-      !stamp) {
+  if (!frequency || !mode || !description || !selected || !comment || !stamp) {
     return false;
   }
   r.frequency = *frequency;
@@ -78,6 +77,7 @@ StandardReadResult readStandardFile(std::istream& stream, FrequencyFile& file,
     result.endedEarly = true;
     return result;
   }
+  result.countInFile = *count;
   const int base = file.recordCount;
   const int room = FrequencyFile::recordCapacity - base;
   int toRead = 0;

@@ -31,6 +31,8 @@ struct StandardReadResult {
   /// The file holds more records than fit: the rest, the trailer and the
   /// bandwidth groups were not read.
   bool cutShort = false;
+  /// The record count the file gives (0 when it gives none).
+  double countInFile = 0;
   /// The file ended before its last value; what was read stays.
   bool endedEarly = false;
   /// Whether the tally file may be offered for this load.
