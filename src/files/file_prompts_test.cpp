@@ -186,10 +186,11 @@ TEST_F(FilePromptsTest, ARefusedOrEmptySaveNameIsToldAndAskedAgain) {
     const char* answer;
     const char* why;
   } cases[] = {
-      {"..\\ESCAPED\r", "no folder in the name"},
-      {"\r", "no file name given"},
-      {"*.FRQ\r", "no * or ?"},
-      {".FRQ\r", "letters before its point"},
+      {"..\\ESCAPED\r",
+       "NOT SAVED: no folder in the name: data folder only - Press Enter"},
+      {"\r", "NOT SAVED: no file name given - Press Enter"},
+      {"*.FRQ\r", "NOT SAVED: no * or ? in a file name - Press Enter"},
+      {".FRQ\r", "NOT SAVED: the name needs letters before its point - Press"},
   };
   for (const Case& c : cases) {
     testing::ScratchFolder dir;

@@ -126,11 +126,11 @@ std::string fileNameRefusal(const std::string& name) {
     return "no file name given";
   }
   if (name.find_first_of("*?") != std::string::npos) {
-    return "one file at a time: no * or ? in the name";
+    return "no * or ? in a file name";
   }
   if (name.find_first_of("\\/:") != std::string::npos || name == "." ||
       name == "..") {
-    return "files of the data folder only: no folder in the name";
+    return "no folder in the name: data folder only";
   }
   if (name[0] == '.') {
     return "the name needs letters before its point";

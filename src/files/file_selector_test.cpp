@@ -102,9 +102,9 @@ TEST_F(FileSelectorTest, RefusedDiskCommandsSayWhyOnTheLegendRow) {
     const char* command;
     const char* why;
   } cases[] = {
-      {"KILL *.FRQ", "KILL refused: one file at a time: no * or ? in the name"},
-      {"KILL ..\\X", "KILL refused: files of the data folder only"},
-      {"RENAME ..\\X Y", "RENAME refused: files of the data folder only"},
+      {"KILL *.FRQ", "KILL refused: no * or ? in a file name"},
+      {"KILL ..\\X", "KILL refused: no folder in the name: data folder only"},
+      {"RENAME ..\\X Y", "RENAME refused: no folder in the name"},
       {"RENAME A.FRQ", "RENAME refused: it needs the old and the new name"},
   };
   for (const Case& c : cases) {
