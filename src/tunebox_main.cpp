@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/curses/curses_console.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
-#include "app/app.h"
+#include "platform/whole_file.h"
 #include "shell/format.h"
 
 namespace {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     words.push_back(a);
   }
 
+  tb::ignoreFileSizeSignal();
   std::string error;
   auto console = tb::makeCursesConsole(error);
   if (!console) {

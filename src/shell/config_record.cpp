@@ -1,9 +1,5 @@
 #include "shell/config_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -136,38 +132,6 @@ std::string fieldText(const ConfigFieldRef& ref) {
     return numberFormat(**d);
   }
   return numberFormat(static_cast<double>(**std::get_if<int*>(&ref)));
-}
-
-// Reads at most kMaxConfigBytes; empty when the file cannot be read.
-std::string readBounded(const fs::path& path) {
-  std::string out;
-  // Non-blocking open and a regular-file check: a pipe or device put in
-  // the file's place must not stall the start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return out;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return out;
-  }
-  char buf[16384];
-  while (out.size() < kMaxConfigBytes) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  if (out.size() > kMaxConfigBytes) {
-    out.resize(kMaxConfigBytes);
-  }
-  return out;
 }
 
 }  // namespace
@@ -355,7 +319,9 @@ void applyConfigDefaults(ConfigRecord& c, int* timingAdjust) {
 
 void readConfig(const fs::path& workDir, ConfigRecord& config,
                 int* timingAdjust) {
-  std::string bytes = readBounded(resolveDosPath(workDir, kConfigFileName));
+  std::string bytes =
+      readWholeFile(resolveDosPath(workDir, kConfigFileName), kMaxConfigBytes)
+          .value_or("");
   config.fieldsRead = parseConfig(bytes, config);
   checkPortStrings(config);
   applyConfigDefaults(config, timingAdjust);
