@@ -145,4 +145,9 @@ int wholeNumber(double value) {
   return static_cast<int>(r);
 }
 
+int priorityChannel(const FrequencyFile& file) {
+  const int n = file.priorityRecord;
+  return n >= 1 && n <= file.recordCount ? n : 0;
+}
+
 }  // namespace tb
