@@ -52,7 +52,9 @@ std::optional<std::string> ValueReader::text() {
   std::string value;
   while (c != kEof) {
     if (c == '\r') {
-      if (in_.sgetc() == '\n') {
+      // The line feeds a CR LF file adds; a value can never begin with one,
+      // since no writer could give it back.
+      while (in_.sgetc() == '\n') {
         in_.sbumpc();
       }
       break;

@@ -14,9 +14,9 @@ namespace tb {
 constexpr size_t kMaxTextValue = 255;
 
 /// Reads the values of the program's sequential data files: one value per
-/// line, each ended by a carriage return; a line feed right after the
-/// carriage return is skipped, and any other line feed is part of the value
-/// (a comment may hold one). A file without a single carriage return went
+/// line, each ended by a carriage return; line feeds right after the
+/// carriage return are skipped, and any other line feed is part of the
+/// value (a comment may hold one). A file without a single carriage return went
 /// through an editor on another system: there the line feed ends a value.
 /// The choice is made once for the whole file, never per value. A Ctrl-Z
 /// where a value would begin ends the file, as DOS editors left it. Memory

@@ -40,6 +40,8 @@ TEST(TextValuesTest, ValuesEndAtTheLineEndsDosAndOtherSystemsUse) {
       {"\nlead\rtrail\n\r", {"\nlead", "trail\n"}},
       {"a\n\rb", {"a\n", "b"}},
       {"a\nb\nc\r\n", {"a\nb\nc"}},  // the only CR comes last
+      // No value begins with a line feed: a writer could not give it back.
+      {"a\r\n\nb\r", {"a", "b"}},
       // No carriage return anywhere: edited on another system, the line
       // feed ends a value.
       {"a\nb\n", {"a", "b"}},

@@ -166,7 +166,7 @@ int parseConfig(std::string_view bytes, ConfigRecord& config) {
   auto fields = configFields(config);
   config.numbersAsRead.clear();
   // The file's own convention, decided once: carriage returns end the
-  // fields (a line feed right after one is skipped, any other belongs to
+  // fields (line feeds right after one are skipped, any other belongs to
   // the text); a file without any went through an editor on another
   // system, and there the line feed ends them.
   const bool carriageReturns = bytes.find('\r') != std::string_view::npos;
@@ -192,7 +192,9 @@ int parseConfig(std::string_view bytes, ConfigRecord& config) {
       config.sigThreshold = 6;
     }
     pos = end + 1;
-    if (carriageReturns && pos < bytes.size() && bytes[pos] == '\n') {
+    // Line feeds right after the carriage return: a value never begins
+    // with one, since the writer could not give it back.
+    while (carriageReturns && pos < bytes.size() && bytes[pos] == '\n') {
       ++pos;
     }
   }

@@ -127,8 +127,8 @@ std::array<ConfigFieldRef, kConfigFieldCount> configFields(
 std::string serializeConfig(const ConfigRecord& config);
 
 /// Reads fields from `bytes` in order into `config` and returns how many
-/// were taken. Fields end at a carriage return (a line feed right after it
-/// is skipped) or, in a file without any carriage return, at a line feed.
+/// were taken. Fields end at a carriage return (line feeds right after it
+/// are skipped) or, in a file without any carriage return, at a line feed.
 /// Stops without complaint at the end of the data or at a last field
 /// without its line end; everything read before stays. Texts are taken
 /// whole (cut to 255 characters); numbers leniently (an empty or partly

@@ -339,6 +339,7 @@ TEST(ConfigFormat, LineEndsAreDecidedOncePerFile) {
       {"carriage returns", " 3\r\t4\t\r 17 \r 2 \r", 4, {3, 4, 0, 2}},
       {"CR LF", " 3\r\n\t4\t\r\n 17 \r\n 2 \r\n", 4, {3, 4, 0, 2}},
       {"line feeds alone", " 3\n\t4\t\n 17 \n 2 \n", 4, {3, 4, 0, 2}},
+      {"blank lines after CR LF", " 3\r\n\n 4\r\n\n\n", 2, {3, 4}},
       // One carriage return in the file: the line feeds before it are not
       // line ends there.
       {"mixed", " 3\n 4\n 5\r 6\n\r", 2, {3, 6}},
