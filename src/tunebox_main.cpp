@@ -15,6 +15,7 @@
 #include "platform/joystick.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
+#include "platform/whole_file.h"
 #include "shell/format.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     words.push_back(a);
   }
 
+  tb::ignoreFileSizeSignal();
   std::string error;
   auto console = tb::makeCursesConsole(error);
   if (!console) {

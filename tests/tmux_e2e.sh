@@ -215,7 +215,7 @@ fi
 
 # Ended by a signal (kill, crash): the terminal is restored all the same and
 # the signal still ends the program (exit status 128 + signal).
-for sig in TERM SEGV; do
+for sig in TERM SEGV USR1 ALRM; do
   rm -f "$scratch/exit" "$scratch/stty"
   tmx kill-session -t e2e
   start_program
@@ -243,6 +243,48 @@ for sig in TERM SEGV; do
     fail "SIG$sig: terminal settings not restored"
   fi
 done
+
+# Ended while "S" has a shell open: the shell must not stay behind on the
+# terminal.
+rm -f "$scratch/exit" "$scratch/stty"
+tmx kill-session -t e2e
+start_program
+wait_for 10 "╔════" 1 || fail "shell run: no banner"
+for ((knock = 0; knock < 30; knock++)); do
+  wait_for 1 "Radio Scanning Selections" 9 && break
+  tmx send-keys -t e2e x
+done
+tmx send-keys -t e2e S
+sleep 0.5
+tmx send-keys -t e2e "echo shell-up-\$((40+2))" Enter
+wait_for 5 "shell-up-42" || fail "shell run: S gave no shell"
+shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+program_pid=$(pgrep -P "$shell_pid" | head -1)
+child_pid=$(pgrep -P "${program_pid:-0}" | head -1)
+if [[ -z $program_pid || -z $child_pid ]]; then
+  fail "shell run: program or its shell not found"
+else
+  kill -s TERM "$program_pid"
+  for ((poll = 0; poll < 50; poll++)); do
+    state=$(ps -o stat= -p "$child_pid" 2>/dev/null)
+    [[ -z $state || $state == Z* ]] && break
+    sleep 0.1
+  done
+  if [[ -z $state || $state == Z* ]]; then
+    pass "SIGTERM with a shell open ends the shell too"
+  else
+    fail "SIGTERM left the shell $child_pid running ($state)"
+  fi
+  for ((poll = 0; poll < 50; poll++)); do
+    [[ -s $scratch/stty ]] && break
+    sleep 0.1
+  done
+  if [[ -s $scratch/stty ]] && ! grep -qwE -- "-(icanon|echo|isig|icrnl)" "$scratch/stty"; then
+    pass "terminal restored after SIGTERM with a shell open"
+  else
+    fail "terminal not restored after SIGTERM with a shell open"
+  fi
+fi
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

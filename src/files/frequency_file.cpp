@@ -138,4 +138,9 @@ int wholeNumber(double value) {
   return clampToInt(value, INT_MIN, INT_MAX);
 }
 
+int priorityChannel(const FrequencyFile& file) {
+  const int n = file.priorityRecord;
+  return n >= 1 && n <= file.recordCount ? n : 0;
+}
+
 }  // namespace tb

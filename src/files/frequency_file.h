@@ -49,7 +49,9 @@ struct FrequencyFile {
   int recordCount = 0;
   /// Something changed since the last save offer.
   bool modified = false;
-  /// Record number of the priority channel, 0 for none.
+  /// Record number of the priority channel, 0 for none, as the file holds
+  /// it: it may name no record (a hand-edited file); use priorityChannel()
+  /// before indexing with it.
   int priorityRecord = 0;
 
   /// Folder prefix in DOS form, empty or ending in "\".
@@ -145,5 +147,9 @@ bool sameFrequency(std::string_view a, std::string_view b);
 /// A number read from a file as the whole number a field holds: rounded,
 /// limited to the int range, 0 for anything not finite.
 int wholeNumber(double value);
+
+/// The priority channel's record number when it names a record held
+/// (1..recordCount), else 0.
+int priorityChannel(const FrequencyFile& file);
 
 }  // namespace tb

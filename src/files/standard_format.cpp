@@ -133,14 +133,13 @@ StandardReadResult readStandardFile(std::istream& stream, FrequencyFile& file,
     return result;
   }
   if (!merging) {
+    // Kept as read even when it names no record, so that saving gives the
+    // file back unchanged; priorityChannel() tells whether it is usable.
     file.priorityRecord = *priority;
-  } else if (file.priorityRecord == 0 && *priority >= 1 &&
-             *priority <= toRead) {
+  } else if (priorityChannel(file) == 0 && *priority >= 1 &&
+             *priority <= toRead && slotOf[*priority - 1] > 0) {
     // The merged file's priority channel, where its record now lies.
     file.priorityRecord = slotOf[*priority - 1];
-  }
-  if (file.priorityRecord < 0 || file.priorityRecord > file.recordCount) {
-    file.priorityRecord = 0;
   }
   if (!in.number()) {
     return result;

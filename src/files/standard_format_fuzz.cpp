@@ -24,7 +24,6 @@ void checkInvariants(const tb::FrequencyFile& file) {
        ++n) {
     check(file.slots[n] == tb::FrequencyRecord{});
   }
-  check(file.priorityRecord >= 0 && file.priorityRecord <= file.recordCount);
   for (const auto& r : file.slots) {
     check(r.frequency.size() <= 255 && r.description.size() <= 255 &&
           r.comment.size() <= 255 && r.stamp.size() <= 12);
@@ -52,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tb::readStandardFile(back, again, {});
     check(again.recordCount == file.recordCount);
     check(again.slots == file.slots);
+    check(again.priorityRecord == file.priorityRecord);
 
     // Merged with duplicate checking into a file that is nearly full.
     tb::FrequencyFile merged;

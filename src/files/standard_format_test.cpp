@@ -211,10 +211,10 @@ TEST(StandardFormatTest, ACountOfZeroStillReadsTheTrailerAndOffersTallies) {
 
 TEST(StandardFormatTest, ValuesAreReadLeniently) {
   // Count with junk after it, a mode that is no number, a selection flag
-  // with trailing junk, an over-long stamp, CR LF ends and a lone LF.
+  // with trailing junk, an over-long stamp, CR ends and CR LF ends.
   std::string bytes =
-      " 1 junk\r\n0146.52000\rFM\rdesc\r 1x\r\r0123456789ABCDEF\n.005\r 1 \r"
-      "-2\r";
+      " 1 junk\r\n0146.52000\rFM\rdesc\r 1x\r\r0123456789ABCDEF\r\n.005\r"
+      " 1 \r-2\r";
   FrequencyFile file;
   readBytes(bytes, file);
   ASSERT_EQ(file.recordCount, 1);
@@ -285,13 +285,61 @@ TEST(StandardFormatTest, HostileCountsAndContentLoadWhatIsThere) {
   }
 }
 
-TEST(StandardFormatTest, APriorityOutsideTheRecordsIsDropped) {
-  FrequencyFile f;
-  f.recordCount = 2;
-  f.priorityRecord = 9;
+TEST(StandardFormatTest, APriorityOutsideTheRecordsIsKeptButNotUsed) {
+  for (int priority : {9, -1, 4, 99999999}) {
+    FrequencyFile f;
+    f.recordCount = 3;
+    f.priorityRecord = priority;
+    const std::string bytes = encodeStandardFile(f);
+    FrequencyFile file;
+    readBytes(bytes, file);
+    EXPECT_EQ(file.priorityRecord, priority);
+    EXPECT_EQ(priorityChannel(file), 0) << priority;
+    EXPECT_EQ(encodeStandardFile(file), bytes) << priority;
+  }
+  // Merged into a file whose own priority names nothing, the merged
+  // file's priority channel is taken, where its record now lies.
+  FrequencyFile memory;
+  memory.recordCount = 2;
+  memory.priorityRecord = 9;
+  memory.record(1).frequency = "0001.00000";
+  memory.record(2).frequency = "0002.00000";
+  readBytes(generatedFile(3, 100), memory);
+  EXPECT_EQ(memory.priorityRecord, 3);
+  EXPECT_EQ(priorityChannel(memory), 3);
+}
+
+TEST(StandardFormatTest, ALineFeedInsideATextIsPartOfTheValue) {
+  const std::string bytes = fixture("line_feeds.frq");
   FrequencyFile file;
-  readBytes(encodeStandardFile(f), file);
-  EXPECT_EQ(file.priorityRecord, 0);
+  auto result = readBytes(bytes, file);
+  EXPECT_FALSE(result.endedEarly);
+  ASSERT_EQ(file.recordCount, 2);
+  EXPECT_EQ(file.record(1).description, "two\nlines");
+  EXPECT_EQ(file.record(1).comment, "line1\nline2");
+  EXPECT_EQ(file.record(1).stamp, "06-14 17:42");
+  EXPECT_EQ(file.record(1).increment, ".005");
+  EXPECT_EQ(file.record(1).bandwidth, 2);
+  EXPECT_EQ(file.record(2).mode, 16);
+  EXPECT_EQ(file.record(2).comment, "ends in\n");
+  EXPECT_EQ(file.record(2).stamp, "");
+  EXPECT_EQ(file.priorityRecord, 1);
+  EXPECT_EQ(file.duplexOffset, ".600");
+  EXPECT_EQ(encodeStandardFile(file), bytes);
+}
+
+TEST(StandardFormatTest, AFileWithoutCarriageReturnsReadsByItsLineFeeds) {
+  // The canonical file after an editor on another system: the same values,
+  // saved back in the program's own form.
+  FrequencyFile file;
+  auto result = readBytes(fixture("unix_lines.frq"), file);
+  EXPECT_FALSE(result.endedEarly);
+  ASSERT_EQ(file.recordCount, 3);
+  EXPECT_EQ(file.record(1).comment,
+            "National simplex calling frequency, always busy on weekends");
+  EXPECT_EQ(file.record(3).bandwidth, 5);
+  EXPECT_EQ(file.priorityRecord, 2);
+  EXPECT_EQ(encodeStandardFile(file), fixture("canonical.frq"));
 }
 
 TEST(StandardFormatTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {

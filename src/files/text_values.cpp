@@ -1,5 +1,7 @@
 #include "files/text_values.h"
 
+#include <cstring>
+
 #include "files/frequency_file.h"
 #include "shell/format.h"
 
@@ -8,7 +10,33 @@ namespace tb {
 namespace {
 constexpr int kEof = std::char_traits<char>::eof();
 constexpr int kDosEndOfFile = 0x1A;
+// Whether the rest of the stream holds a carriage return; the stream is
+// left where it was.
+bool holdsCarriageReturn(std::streambuf& in) {
+  const auto start = in.pubseekoff(0, std::ios::cur, std::ios::in);
+  if (start == std::streampos(std::streamoff(-1))) {
+    return true;
+  }
+  bool found = false;
+  char buf[65536];
+  for (;;) {
+    const std::streamsize n = in.sgetn(buf, sizeof buf);
+    if (n <= 0) {
+      break;
+    }
+    if (std::memchr(buf, '\r', static_cast<size_t>(n)) != nullptr) {
+      found = true;
+      break;
+    }
+  }
+  in.pubseekpos(start, std::ios::in);
+  return found;
+}
+
 }  // namespace
+
+ValueReader::ValueReader(std::istream& in)
+    : in_(*in.rdbuf()), carriageReturnEnds_(holdsCarriageReturn(in_)) {}
 
 std::optional<std::string> ValueReader::text() {
   if (ended_) {
@@ -24,12 +52,14 @@ std::optional<std::string> ValueReader::text() {
   std::string value;
   while (c != kEof) {
     if (c == '\r') {
-      if (in_.sgetc() == '\n') {
+      // The line feeds a CR LF file adds; a value can never begin with one,
+      // since no writer could give it back.
+      while (in_.sgetc() == '\n') {
         in_.sbumpc();
       }
       break;
     }
-    if (c == '\n') {
+    if (c == '\n' && !carriageReturnEnds_) {
       break;
     }
     if (value.size() < kMaxTextValue) {

@@ -14,14 +14,18 @@ namespace tb {
 constexpr size_t kMaxTextValue = 255;
 
 /// Reads the values of the program's sequential data files: one value per
-/// line, each ended by a carriage return. A line feed right after the
-/// carriage return is skipped; a line feed alone also ends a value, so that
-/// files that went through an editor on another system still read, and a
-/// Ctrl-Z where a value would begin ends the file, as DOS editors left it.
-/// Memory stays bounded whatever the input.
+/// line, each ended by a carriage return; line feeds right after the
+/// carriage return are skipped, and any other line feed is part of the
+/// value (a comment may hold one). A file without a single carriage return went
+/// through an editor on another system: there the line feed ends a value.
+/// The choice is made once for the whole file, never per value. A Ctrl-Z
+/// where a value would begin ends the file, as DOS editors left it. Memory
+/// stays bounded whatever the input.
 class ValueReader {
  public:
-  explicit ValueReader(std::istream& in) : in_(*in.rdbuf()) {}
+  /// Looks ahead through the rest of the stream for a carriage return and
+  /// comes back; a stream that cannot be rewound is taken to use them.
+  explicit ValueReader(std::istream& in);
 
   /// The next text value, nullopt at the end of the file.
   std::optional<std::string> text();
@@ -37,6 +41,9 @@ class ValueReader {
 
  private:
   std::streambuf& in_;
+  /// Values end at a carriage return (the file holds one), else at a line
+  /// feed.
+  bool carriageReturnEnds_ = true;
   /// The end (or a Ctrl-Z) was met where a value begins: no more values.
   bool ended_ = false;
 };

@@ -1,7 +1,10 @@
 #include "files/text_values.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -25,18 +28,48 @@ TEST(TextValuesTest, ValuesEndAtTheLineEndsDosAndOtherSystemsUse) {
       {"", {}},
       {"a\rb\r", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\n\rb", {"a", "", "b"}},    // LF ends a value; CR then another
       {"a\r\r\nb", {"a", "", "b"}},  // only one LF after a CR is skipped
       {"last", {"last"}},            // the final value needs no CR
       {"\r", {""}},
       {"a\r\x1a", {"a"}},              // Ctrl-Z where a value begins
       {"a\x1a\rb\r", {"a\x1a", "b"}},  // inside a value it is a character
       {std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
+      // A file with carriage returns: a line feed not right after one is
+      // part of the value, wherever it stands.
+      {"line1\nline2\rstamp\r", {"line1\nline2", "stamp"}},
+      {"\nlead\rtrail\n\r", {"\nlead", "trail\n"}},
+      {"a\n\rb", {"a\n", "b"}},
+      {"a\nb\nc\r\n", {"a\nb\nc"}},  // the only CR comes last
+      // No value begins with a line feed: a writer could not give it back.
+      {"a\r\n\nb\r", {"a", "b"}},
+      // No carriage return anywhere: edited on another system, the line
+      // feed ends a value.
+      {"a\nb\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},
   };
   for (const auto& [bytes, expected] : cases) {
     EXPECT_EQ(texts(bytes), expected) << ::testing::PrintToString(bytes);
   }
+}
+
+TEST(TextValuesTest, TheConventionIsTakenFromTheWholeFileNotFromWhereItIs) {
+  // Read from a file, part-way in: the carriage return far behind the
+  // reading position still decides, and the position is kept.
+  const std::string path =
+      ::testing::TempDir() + "tb_values_" + std::to_string(::getpid());
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "skip\n" << std::string(100000, 'x') << "\nnext\r";
+  }
+  std::ifstream in;
+  ASSERT_TRUE(openDataFile(path, in));
+  ValueReader reader(in);
+  auto first = reader.text();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->substr(0, 6), "skip\nx");
+  EXPECT_EQ(first->size(), kMaxTextValue);
+  EXPECT_EQ(reader.text(), std::nullopt);
+  std::remove(path.c_str());
 }
 
 TEST(TextValuesTest, LongLinesAreCutAndTheRestSkipped) {

@@ -15,10 +15,17 @@ class ChildRunner {
   virtual int run(const std::vector<std::string>& argv) = 0;
 };
 
-/// fork/exec/wait; argv[0] is looked up on PATH when it has no slash.
+/// fork/exec/wait; argv[0] is looked up on PATH when it has no slash. The
+/// child runs in a process group of its own, which gets the terminal
+/// `terminalFd` while it runs when the program is in the terminal's
+/// foreground; a signal that ends the program ends that group too.
 class PosixChildRunner : public ChildRunner {
  public:
+  explicit PosixChildRunner(int terminalFd = 0);
   int run(const std::vector<std::string>& argv) override;
+
+ private:
+  int terminalFd_;
 };
 
 /// Records what it was asked to run; answers with a set status.

@@ -1,13 +1,6 @@
 #include "platform/dos_path.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <random>
-
-#include "platform/program_error.h"
 
 namespace tb {
 
@@ -122,75 +115,6 @@ fs::path resolveDosPath(const fs::path& base, std::string_view dosName) {
     start = slash + 1;
   }
   return result;
-}
-
-std::optional<std::string> readWholeFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) {
-      break;
-    }
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
-}
-
-void writeFileAtomic(const fs::path& path, std::string_view bytes) {
-  const std::string where = "write " + path.filename().string();
-  fs::path dir = path.parent_path();
-  if (dir.empty()) {
-    dir = ".";
-  }
-  std::random_device rd;
-  fs::path tmp = dir / ("." + path.filename().string() + ".tmp" +
-                        std::to_string(rd() % 1000000));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    throw errnoError(errno, ErrnoSource::kFile, where);
-  }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw errnoError(err, ErrnoSource::kFile, where);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      fail(errno);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    fail(errno);
-  }
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw errnoError(err, ErrnoSource::kFile, where);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw errnoError(err, ErrnoSource::kFile, where);
-  }
 }
 
 }  // namespace tb

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace tb {
 
 namespace fs = std::filesystem;
@@ -16,16 +18,6 @@ namespace fs = std::filesystem;
 /// "tunebox.frp" and "TUNEBOX.FRP" name the same file. Path parts that do not
 /// exist keep the spelling given.
 fs::path resolveDosPath(const fs::path& base, std::string_view dosName);
-
-/// Reads a whole file; nullopt when it cannot be opened.
-std::optional<std::string> readWholeFile(const fs::path& path);
-
-/// Replaces `path` with `bytes` atomically: a temporary file in the same
-/// folder is written, flushed to disk and renamed over the old one, so an
-/// interrupted or failed write leaves the old file as it was. Throws
-/// ProgramError (disk full 61, missing folder 53, ...) on failure, after
-/// removing the temporary.
-void writeFileAtomic(const fs::path& path, std::string_view bytes);
 
 /// Case-insensitive comparison of two names (ASCII letters only, as DOS).
 bool sameDosName(std::string_view a, std::string_view b);

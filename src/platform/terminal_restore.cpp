@@ -1,6 +1,8 @@
 #include "platform/terminal_restore.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,24 +16,35 @@ namespace tb::terminal_guard {
 
 namespace {
 
-// Signals that end the program: the terminal is restored before they take
-// effect. The first four come from outside (kill, a closed terminal); the
-// rest are crashes.
-constexpr std::array<int, 9> kEndingSignals = {
-    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kExternalSignals = 4;
+// Signals whose default action ends the program: the terminal is restored
+// before they take effect. These come from outside (kill, a closed
+// terminal, a timer, a resource limit); the real-time signals are added at
+// run time, their numbers not being constants.
+constexpr std::array<int, 17> kExternalSignals = {
+    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2,
+    SIGALRM, SIGPIPE,   SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU,
+    SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGSYS,  SIGTRAP};
+// Crashes: always handled, whoever else asked for them before.
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                              SIGABRT};
+// How long a child program is given to end after the hang-up before it is
+// killed outright.
+constexpr long kChildGraceNs = 1000000000L;
+constexpr long kChildPollNs = 10000000L;
 
 // Everything the handlers need. Static because a signal handler can reach
 // nothing else; plain data so that reading it there is safe.
 struct Guard {
   volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t childGroup = 0;
   int fd = -1;
   termios settings{};
   char reset[256] = {};
   size_t resetLength = 0;
   int pipeRead = -1;
   int pipeWrite = -1;
-  struct sigaction previous[kEndingSignals.size()] = {};
+  struct sigaction previous[NSIG] = {};
+  bool taken[NSIG] = {};
   struct sigaction previousWinch = {};
   bool handlersInstalled = false;
   bool atExitRegistered = false;
@@ -52,12 +65,60 @@ void writeAll(int fd, const char* p, size_t n) {
   }
 }
 
+bool childGone(pid_t group) {
+  int status = 0;
+  pid_t r = waitpid(group, &status, WNOHANG);
+  return r == group || (r < 0 && errno == ECHILD);
+}
+
+// A child program (the command shell) runs in a process group of its own
+// and holds the terminal; left alone it would go on running there after
+// the program ended. It is hung up as a closed terminal would, given a
+// moment, then killed; the terminal is taken back for the restore.
+void endChildGroup() {
+  const pid_t group = guard.childGroup;
+  if (group <= 0) {
+    return;
+  }
+  guard.childGroup = 0;
+  kill(-group, SIGHUP);
+  kill(-group, SIGTERM);
+  kill(-group, SIGCONT);
+  timespec step{0, kChildPollNs};
+  for (long waited = 0; waited < kChildGraceNs && !childGone(group);
+       waited += kChildPollNs) {
+    nanosleep(&step, nullptr);
+  }
+  kill(-group, SIGKILL);
+  if (guard.fd >= 0 && isatty(guard.fd)) {
+    // SIGTTOU is blocked while the handler runs, so a background process
+    // may take the terminal back.
+    tcsetpgrp(guard.fd, getpgrp());
+  }
+}
+
 void onEndingSignal(int sig) {
+  endChildGroup();
   restoreNow();
   // SA_RESETHAND has already put the default action back; the signal raised
   // here is delivered as soon as the handler returns (for a genuine fault
   // the faulting instruction also runs again and faults for good).
   raise(sig);
+}
+
+void take(int sig, const struct sigaction& sa, bool keepIgnored) {
+  if (sig <= 0 || sig >= NSIG) {
+    return;
+  }
+  sigaction(sig, nullptr, &guard.previous[sig]);
+  // A signal ignored when the program started (nohup) or by the program
+  // itself (the file-size limit) stays ignored.
+  if (keepIgnored && guard.previous[sig].sa_handler == SIG_IGN) {
+    return;
+  }
+  if (sigaction(sig, &sa, nullptr) == 0) {
+    guard.taken[sig] = true;
+  }
 }
 
 void onResize(int) {
@@ -99,18 +160,17 @@ void arm(int fd, const termios& settings, std::string_view resetBytes) {
   guard.armed = 1;
 
   struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
+  sigfillset(&sa.sa_mask);
   sa.sa_handler = onEndingSignal;
   sa.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-    int sig = kEndingSignals[i];
-    sigaction(sig, nullptr, &guard.previous[i]);
-    // A signal ignored when the program started (nohup) stays ignored.
-    if (static_cast<int>(i) < kExternalSignals &&
-        guard.previous[i].sa_handler == SIG_IGN) {
-      continue;
-    }
-    sigaction(sig, &sa, nullptr);
+  for (int sig : kExternalSignals) {
+    take(sig, sa, true);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    take(sig, sa, true);
+  }
+  for (int sig : kCrashSignals) {
+    take(sig, sa, false);
   }
 
   struct sigaction winch {};
@@ -144,8 +204,11 @@ void disarm() {
     return;
   }
   guard.handlersInstalled = false;
-  for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-    sigaction(kEndingSignals[i], &guard.previous[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (guard.taken[sig]) {
+      guard.taken[sig] = false;
+      sigaction(sig, &guard.previous[sig], nullptr);
+    }
   }
   sigaction(SIGWINCH, &guard.previousWinch, nullptr);
   closePipe();
@@ -159,6 +222,8 @@ void restoreNow() {
   writeAll(guard.fd, guard.reset, guard.resetLength);
   tcsetattr(guard.fd, TCSANOW, &guard.settings);
 }
+
+void setChildGroup(pid_t group) { guard.childGroup = group; }
 
 int resizeNoticeFd() { return guard.pipeRead; }
 

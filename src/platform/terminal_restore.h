@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -7,10 +8,12 @@
 namespace tb {
 
 /// Gives the terminal back to the user however the program ends: a normal
-/// exit, SIGTERM/SIGHUP/SIGINT/SIGQUIT, or a crash (SIGSEGV, SIGBUS, SIGFPE,
-/// SIGILL, SIGABRT). On a signal the terminal's settings and screen are
-/// restored first, then the signal is raised again with its default action,
-/// so the process still ends the way it would have (exit status, core dump).
+/// exit, any signal whose default action ends the process (SIGTERM, SIGHUP,
+/// SIGINT, SIGQUIT, SIGUSR1, SIGALRM, the real-time signals, ...), or a
+/// crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). On a signal a running
+/// child program is ended first, the terminal's settings and screen are
+/// restored, then the signal is raised again with its default action, so the
+/// process still ends the way it would have (exit status, core dump).
 ///
 /// A signal handler can only reach static storage, so this keeps one
 /// process-wide record: at most one terminal is guarded at a time. Calls are
@@ -35,6 +38,12 @@ void disarm();
 /// Async-signal-safe; also run at exit in case the program ends without
 /// closing its console.
 void restoreNow();
+
+/// The process group of the child program now holding the terminal (0:
+/// none). A signal that ends the program hangs that group up, and kills it
+/// if it is still there a second later, so that no child is left running
+/// on the user's terminal.
+void setChildGroup(pid_t group);
 
 /// Read end of a pipe that becomes readable when the window size changes
 /// (SIGWINCH); -1 when not armed. Drain it with drainResizeNotices().

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +21,16 @@ bool canonical(int fd) {
   return (t.c_lflag & ICANON) != 0;
 }
 
-enum class Ending { kRaise, kNullWrite, kExit };
+enum class Ending { kRaise, kFault, kExit };
+
+// A genuine invalid store, to a page mapped without access: the sanitizers
+// check only memory they track, so the fault reaches the guard as it would
+// in a normal build.
+void storeToInaccessiblePage() {
+  void* page =
+      mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
+}
 
 // Runs a child that puts the terminal into raw mode, arms the guard and then
 // ends as told. Returns the wait status.
@@ -42,8 +52,8 @@ int runChild(const TestPty& pty, Ending how, int sig, bool ignoreFirst) {
       case Ending::kRaise:
         raise(sig);
         break;
-      case Ending::kNullWrite:
-        *static_cast<volatile int*>(nullptr) = 1;
+      case Ending::kFault:
+        storeToInaccessiblePage();
         break;
       case Ending::kExit:
         std::exit(3);
@@ -67,7 +77,15 @@ TEST(TerminalGuard, RestoresThenEndsWithTheSignal) {
       {SIGABRT, Ending::kRaise, "abort"},
       {SIGFPE, Ending::kRaise, "arithmetic fault"},
       {SIGBUS, Ending::kRaise, "bus error"},
-      {SIGSEGV, Ending::kNullWrite, "genuine null pointer write"},
+      {SIGSEGV, Ending::kFault, "genuine invalid store"},
+      {SIGUSR1, Ending::kRaise, "user signal 1"},
+      {SIGUSR2, Ending::kRaise, "user signal 2"},
+      {SIGALRM, Ending::kRaise, "timer"},
+      {SIGVTALRM, Ending::kRaise, "virtual timer"},
+      {SIGPIPE, Ending::kRaise, "broken pipe"},
+      {SIGXCPU, Ending::kRaise, "CPU time limit"},
+      {SIGRTMIN, Ending::kRaise, "first real-time signal"},
+      {SIGRTMAX, Ending::kRaise, "last real-time signal"},
   };
   for (const auto& c : cases) {
     TestPty pty;
@@ -91,11 +109,14 @@ TEST(TerminalGuard, RestoresOnExitWithoutCleanUp) {
 }
 
 TEST(TerminalGuard, SignalIgnoredAtStartStaysIgnored) {
-  TestPty pty;
-  ASSERT_GE(pty.master(), 0);
-  int status = runChild(pty, Ending::kRaise, SIGHUP, true);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 7);
+  // nohup's hang-up, and the file-size limit the program ignores itself.
+  for (int sig : {SIGHUP, SIGUSR1, SIGXFSZ}) {
+    TestPty pty;
+    ASSERT_GE(pty.master(), 0);
+    int status = runChild(pty, Ending::kRaise, sig, true);
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 7) << sig;
+  }
 }
 
 TEST(TerminalGuard, WindowSizeChangesWakeThePipe) {

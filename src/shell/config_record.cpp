@@ -1,12 +1,7 @@
 #include "shell/config_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/dos_path.h"
@@ -21,153 +16,58 @@ constexpr size_t kMaxTextLength = 255;
 // stops here so a huge or endless file cannot exhaust memory.
 constexpr size_t kMaxConfigBytes = 1 << 20;
 
-// Bytes that never belong in a stored text: the line ends and other control
-// characters. A text holding one is damage, not a value.
-bool isControl(unsigned char c) { return c < 32 && c != '\t'; }
-
-// Strict number syntax (blanks around it allowed): sign, digits, point,
-// digits, exponent. The lenient basicVal would read "abc" as 0; here such a
-// value means the file is damaged and the reading ends.
-bool parseNumber(std::string_view text, double& out) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) {
-    ++b;
-  }
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
-    --e;
-  }
-  std::string_view t = text.substr(b, e - b);
-  if (t.empty() || t.size() > 40) {
-    return false;
-  }
-  size_t i = 0;
-  if (t[i] == '-' || t[i] == '+') {
-    ++i;
-  }
-  bool digits = false;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-    ++i;
-    digits = true;
-  }
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-      ++i;
-      digits = true;
-    }
-  }
-  if (!digits) {
-    return false;
-  }
-  if (i < t.size() &&
-      (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-    ++i;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-      ++i;
-    }
-    size_t expDigits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-      ++i;
-      ++expDigits;
-    }
-    if (expDigits == 0 || expDigits > 3) {
-      return false;
-    }
-  }
-  if (i != t.size()) {
-    return false;
-  }
-  // basicVal understands the "D" exponent and gives 0 for an overflow;
-  // strtod confirms the value is finite.
-  std::string copy(t);
-  for (char& c : copy) {
-    if (c == 'D' || c == 'd') {
-      c = 'e';
-    }
-  }
-  double v = std::strtod(copy.c_str(), nullptr);
-  if (!std::isfinite(v)) {
-    return false;
-  }
-  out = v;
-  return true;
+// The whole number a stored number stands for where the program keeps an
+// integer: rounded, and held inside the int range whatever the file says.
+int wholeOf(double v) {
+  constexpr double lo = std::numeric_limits<int>::min();
+  constexpr double hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::nearbyint(v), lo, hi));
 }
 
-bool storeField(const ConfigFieldRef& ref, std::string_view line) {
+// Numbers are read leniently, as the data files are: an empty or partly
+// numeric value is the number it starts with, or 0. A damaged value thus
+// costs that one field, never the fields after it.
+void storeField(ConfigRecord& config, int number, const ConfigFieldRef& ref,
+                std::string_view line) {
   if (auto* s = std::get_if<std::string*>(&ref)) {
-    std::string_view text = line.substr(0, kMaxTextLength);
-    for (char c : text) {
-      if (isControl(static_cast<unsigned char>(c))) {
-        return false;
-      }
-    }
-    (*s)->assign(text);
-    return true;
+    (*s)->assign(line.substr(0, kMaxTextLength));
+    return;
   }
-  double v = 0;
-  if (!parseNumber(line, v)) {
-    return false;
-  }
+  const double v = basicVal(line);
   if (auto* d = std::get_if<double*>(&ref)) {
     **d = v;
-    return true;
+    return;
   }
-  double r = std::nearbyint(v);
-  if (r < std::numeric_limits<int>::min() ||
-      r > std::numeric_limits<int>::max()) {
-    return false;
+  const int whole = wholeOf(v);
+  **std::get_if<int*>(&ref) = whole;
+  if (static_cast<double>(whole) != v) {
+    config.numbersAsRead[number] = v;
+  } else {
+    config.numbersAsRead.erase(number);
   }
-  **std::get_if<int*>(&ref) = static_cast<int>(r);
-  return true;
 }
 
-std::string fieldText(const ConfigFieldRef& ref) {
+std::string fieldText(const ConfigRecord& config, int number,
+                      const ConfigFieldRef& ref) {
   if (auto* s = std::get_if<std::string*>(&ref)) {
     std::string text = (*s)->substr(0, kMaxTextLength);
-    // A line end inside a text would shift every later field by one.
-    for (char& c : text) {
-      if (isControl(static_cast<unsigned char>(c))) {
-        c = ' ';
-      }
-    }
+    // A carriage return inside a text would shift every later field by
+    // one; a line feed is safe, the file always holding carriage returns.
+    std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
   }
   if (auto* d = std::get_if<double*>(&ref)) {
     return numberFormat(**d);
   }
-  return numberFormat(static_cast<double>(**std::get_if<int*>(&ref)));
-}
-
-// Reads at most kMaxConfigBytes; empty when the file cannot be read.
-std::string readBounded(const fs::path& path) {
-  std::string out;
-  // Non-blocking open and a regular-file check: a pipe or device put in
-  // the file's place must not stall the start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return out;
+  const int whole = **std::get_if<int*>(&ref);
+  // A fraction read from the file is written back as it was while the
+  // program has not changed the setting.
+  auto asRead = config.numbersAsRead.find(number);
+  if (asRead != config.numbersAsRead.end() &&
+      wholeOf(asRead->second) == whole) {
+    return numberFormat(asRead->second);
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return out;
-  }
-  char buf[16384];
-  while (out.size() < kMaxConfigBytes) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  if (out.size() > kMaxConfigBytes) {
-    out.resize(kMaxConfigBytes);
-  }
-  return out;
+  return numberFormat(static_cast<double>(whole));
 }
 
 }  // namespace
@@ -256,7 +156,7 @@ std::string serializeConfig(const ConfigRecord& config) {
   std::string out;
   out.reserve(4096);
   for (int i = 0; i < kConfigFieldCount; ++i) {
-    out += fieldText(fields[i]);
+    out += fieldText(copy, i + 1, fields[i]);
     out += i + 1 == 168 ? "\r\n" : "\r";
   }
   return out;
@@ -264,31 +164,37 @@ std::string serializeConfig(const ConfigRecord& config) {
 
 int parseConfig(std::string_view bytes, ConfigRecord& config) {
   auto fields = configFields(config);
+  config.numbersAsRead.clear();
+  // The file's own convention, decided once: carriage returns end the
+  // fields (line feeds right after one are skipped, any other belongs to
+  // the text); a file without any went through an editor on another
+  // system, and there the line feed ends them.
+  const bool carriageReturns = bytes.find('\r') != std::string_view::npos;
+  const char ending = carriageReturns ? '\r' : '\n';
   size_t pos = 0;
   int read = 0;
   while (read < kConfigFieldCount) {
-    size_t end = bytes.find_first_of("\r\n", pos);
+    size_t end = bytes.find(ending, pos);
     if (end == std::string_view::npos) {
       // A last field without its line end may have been cut short.
       break;
     }
-    if (!storeField(fields[read], bytes.substr(pos, end - pos))) {
-      break;
-    }
     ++read;
-    int number = read;
-    if (number <= 30) {
-      int& colour = config.colourTable[number];
+    const std::string_view line = bytes.substr(pos, end - pos);
+    storeField(config, read, fields[read - 1], line);
+    if (read <= 30) {
+      const double colour = basicVal(line);
       if (colour > 15 || colour < 0) {
-        colour = 0;
+        config.colourTable[read] = 0;
+        config.numbersAsRead.erase(read);
       }
-    } else if (number == 125 && config.sigThreshold == 0) {
+    } else if (read == 125 && config.sigThreshold == 0) {
       config.sigThreshold = 6;
     }
-    // Field 168 ends in CR LF; files edited elsewhere may use CR LF or LF
-    // throughout, so any of the three ends a field.
     pos = end + 1;
-    if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') {
+    // Line feeds right after the carriage return: a value never begins
+    // with one, since the writer could not give it back.
+    while (carriageReturns && pos < bytes.size() && bytes[pos] == '\n') {
       ++pos;
     }
   }
@@ -356,7 +262,9 @@ void applyConfigDefaults(ConfigRecord& c, int* timingAdjust) {
 
 void readConfig(const fs::path& workDir, ConfigRecord& config,
                 int* timingAdjust) {
-  std::string bytes = readBounded(resolveDosPath(workDir, kConfigFileName));
+  std::string bytes =
+      readWholeFile(resolveDosPath(workDir, kConfigFileName), kMaxConfigBytes)
+          .value_or("");
   config.fieldsRead = parseConfig(bytes, config);
   checkPortStrings(config);
   applyConfigDefaults(config, timingAdjust);

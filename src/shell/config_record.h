@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ struct ConfigRecord {
   double scanFineDelay = 0;                    ///< field 188, seconds 0..1.5
   double spare189 = 0;                         ///< field 189
 
+  /// Not a setting: numbers with a fraction (" 1.5 ") read into fields the
+  /// program keeps as whole numbers, by field number. Such a field is
+  /// written back as read while it still holds the whole number the value
+  /// stands for, so that reading and writing change no byte.
+  std::map<int, double> numbersAsRead;
+
   /// Not stored: how many fields the last readConfig took from the file
   /// (0 when there was no file). Lets the radio catalogue tell stored
   /// programmable entries from defaults.
@@ -139,11 +146,13 @@ std::array<ConfigFieldRef, kConfigFieldCount> configFields(
 std::string serializeConfig(const ConfigRecord& config);
 
 /// Reads fields from `bytes` in order into `config` and returns how many
-/// were taken. Stops without complaint at the end of the data, at a field
-/// without its line end, or at a value that cannot be read (a number that
-/// does not parse, control characters in a text); everything read before
-/// stays. Colour-table values above 15 become 0, a threshold of 0 becomes 6.
-/// Texts longer than 255 characters are cut to 255.
+/// were taken. Fields end at a carriage return (line feeds right after it
+/// are skipped) or, in a file without any carriage return, at a line feed.
+/// Stops without complaint at the end of the data or at a last field
+/// without its line end; everything read before stays. Texts are taken
+/// whole (cut to 255 characters); numbers leniently (an empty or partly
+/// numeric value is the number it starts with, or 0). Colour-table values
+/// above 15 become 0, a threshold of 0 becomes 6.
 int parseConfig(std::string_view bytes, ConfigRecord& config);
 
 /// Start-up read of tunebox.cfg from `workDir`: parseConfig on whatever the

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,35 +205,44 @@ TEST(ConfigFormat, TextsThatCannotBeStoredAreMadeSafeOnWriting) {
   std::string bytes = serializeConfig(c);
   ConfigRecord back;
   ASSERT_EQ(parseConfig(bytes, back), 189);
-  EXPECT_EQ(back.fileStem, "A B C");
+  // A carriage return would end the field; a line feed stays in it.
+  EXPECT_EQ(back.fileStem, "A B\nC");
   EXPECT_EQ(back.selectorPattern, std::string(255, 'x'));
   EXPECT_EQ(serializeConfig(back), bytes);
 }
 
-TEST(ConfigFormat, ShortOrDamagedFilesKeepWhatWasReadAndTheDefaults) {
-  std::vector<std::string> fields = fixtureFields();
-  struct Case {
+// Every field of two records equal, except the fields `skip` names.
+void expectSameFieldsExcept(ConfigRecord& got, ConfigRecord& want,
+                            std::vector<int> skip, const std::string& what) {
+  auto g = configFields(got);
+  auto w = configFields(want);
+  for (int i = 0; i < kConfigFieldCount; ++i) {
+    const int number = i + 1;
+    if (std::find(skip.begin(), skip.end(), number) != skip.end()) {
+      continue;
+    }
+    std::visit(
+        [&](auto* field) {
+          EXPECT_EQ(*field, *std::get<decltype(field)>(w[i]))
+              << what << ": field " << number;
+        },
+        g[i]);
+  }
+}
+
+TEST(ConfigFormat, ShortFilesKeepWhatWasReadAndTheDefaults) {
+  std::string full = joinFields(fixtureFields());
+  const struct {
     const char* name;
     std::string bytes;
     int fieldsRead;
-  };
-  auto withField = [&](int number, const std::string& text) {
-    auto f = fields;
-    f[number - 1] = text;
-    return joinFields(f);
-  };
-  std::string full = joinFields(fields);
-  const Case cases[] = {
+  } cases[] = {
       {"empty", "", 0},
       {"last field without its line end", full.substr(0, full.size() - 1), 188},
-      {"word where a number belongs", withField(34, "FOUR"), 33},
-      {"empty number", withField(35, ""), 34},
-      {"number with junk after it", withField(36, " 5x "), 35},
-      {"control byte in a text", withField(41, std::string("A\0B", 3)), 40},
-      {"number too large for an integer", withField(37, " 1E+12 "), 36},
-      {"binary junk", std::string("\xff\xfe\x01\x02\r\x80", 6), 0},
+      {"cut inside field 41", full.substr(0, full.find("MY ICOM") + 4), 40},
+      {"binary junk", std::string("\xff\xfe\x01\x02\r\x80", 6), 1},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     ConfigRecord r;
     EXPECT_EQ(parseConfig(c.bytes, r), c.fieldsRead) << c.name;
     // Everything after the break is still the default.
@@ -253,14 +265,92 @@ TEST(ConfigFormat, ShortOrDamagedFilesKeepWhatWasReadAndTheDefaults) {
   }
 }
 
-TEST(ConfigFormat, ReadingIsLenientAboutLineEndsBlanksAndLength) {
+TEST(ConfigFormat, ADamagedValueCostsOnlyItsOwnField) {
+  const std::vector<std::string> fields = fixtureFields();
+  ConfigRecord intact;
+  ASSERT_EQ(parseConfig(joinFields(fields), intact), 189);
+  const struct {
+    const char* name;
+    int number;
+    std::string text;
+    std::function<bool(const ConfigRecord&)> holds;
+    bool sameBytes;  // written back byte for byte
+  } cases[] = {
+      {"empty spare number", 33, "", [](auto& r) { return r.spare33 == 0; },
+       false},
+      {"empty whole number", 35, "", [](auto& r) { return r.utcDisplay == 0; },
+       false},
+      {"word where a number belongs", 34, "FOUR",
+       [](auto& r) { return r.radioKind == 0; }, false},
+      {"number with junk after it", 36, " 5x ",
+       [](auto& r) { return r.utcOffsetHours == 5; }, false},
+      {"number too large for an integer", 37, " 1E+12 ",
+       [](auto& r) { return r.zoneIndex == INT_MAX; }, false},
+      {"control bytes in a text", 122, std::string("A\0\x01\x1b", 4),
+       [](auto& r) { return r.fileStem == std::string("A\0\x01\x1b", 4); },
+       true},
+      {"line feed in a text", 141, "*.FRQ\nline two",
+       [](auto& r) { return r.selectorPattern == "*.FRQ\nline two"; }, true},
+      {"line feed that ends a text", 141, "*.FRQ\n",
+       [](auto& r) { return r.selectorPattern == "*.FRQ\n"; }, true},
+  };
+  for (const auto& c : cases) {
+    auto damaged = fields;
+    damaged[c.number - 1] = c.text;
+    const std::string bytes = joinFields(damaged);
+    ConfigRecord r;
+    EXPECT_EQ(parseConfig(bytes, r), 189) << c.name;
+    EXPECT_TRUE(c.holds(r)) << c.name;
+    expectSameFieldsExcept(r, intact, {c.number}, c.name);
+    if (c.sameBytes) {
+      EXPECT_EQ(serializeConfig(r), bytes) << c.name;
+    }
+  }
+}
+
+TEST(ConfigFormat, FractionsInWholeNumberFieldsAreWrittenBackAsRead) {
+  std::vector<std::string> fields = fixtureFields();
+  fields[0] = " 1.5 ";     // colour
+  fields[33] = " 1.5 ";    // radio kind
+  fields[141] = " 2.25 ";  // scan colour
+  fields[160] = "-.5 ";    // spare
+  const std::string bytes = joinFields(fields);
   ConfigRecord r;
-  // LF alone and CR LF both end a field; blanks around numbers are ignored.
-  EXPECT_EQ(parseConfig(" 3\n\t4\t\r\n 17 \r 2 \r 4 \r", r), 5);
-  EXPECT_EQ(r.colourTable[1], 3);
-  EXPECT_EQ(r.colourTable[2], 4);
-  EXPECT_EQ(r.colourTable[3], 0);  // above 15
-  EXPECT_EQ(r.colourTable[4], 2);
+  ASSERT_EQ(parseConfig(bytes, r), 189);
+  EXPECT_EQ(r.colourTable[1], 2);  // the program uses the whole number
+  EXPECT_EQ(r.radioKind, 2);
+  EXPECT_EQ(r.scanColours[0], 2);
+  EXPECT_EQ(serializeConfig(r), bytes);
+  // A setting the program changed is written as it now is.
+  r.radioKind = 5;
+  ConfigRecord back;
+  ASSERT_EQ(parseConfig(serializeConfig(r), back), 189);
+  EXPECT_EQ(back.radioKind, 5);
+  EXPECT_EQ(serializeConfig(back).find(" 1.5 \r 1 \r"), std::string::npos);
+}
+
+TEST(ConfigFormat, LineEndsAreDecidedOncePerFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int fieldsRead;
+    std::vector<int> colours;
+  } cases[] = {
+      {"carriage returns", " 3\r\t4\t\r 17 \r 2 \r", 4, {3, 4, 0, 2}},
+      {"CR LF", " 3\r\n\t4\t\r\n 17 \r\n 2 \r\n", 4, {3, 4, 0, 2}},
+      {"line feeds alone", " 3\n\t4\t\n 17 \n 2 \n", 4, {3, 4, 0, 2}},
+      {"blank lines after CR LF", " 3\r\n\n 4\r\n\n\n", 2, {3, 4}},
+      // One carriage return in the file: the line feeds before it are not
+      // line ends there.
+      {"mixed", " 3\n 4\n 5\r 6\n\r", 2, {3, 6}},
+  };
+  for (const auto& c : cases) {
+    ConfigRecord r;
+    EXPECT_EQ(parseConfig(c.bytes, r), c.fieldsRead) << c.name;
+    for (size_t i = 0; i < c.colours.size(); ++i) {
+      EXPECT_EQ(r.colourTable[i + 1], c.colours[i]) << c.name << " " << i;
+    }
+  }
 
   // An overlong text is cut to 255 characters and the next field is still
   // found.

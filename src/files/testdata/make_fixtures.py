@@ -123,8 +123,30 @@ def tally():
     open('canonical.ANL', 'wb').write(out)
 
 
+def line_ends():
+    # A line feed inside texts of a file that uses carriage returns: part of
+    # the value, not its end.
+    recs = [("0146.52000", 22, "two\nlines", 1, "line1\nline2", "06-14 17:42",
+             ".005", 0, 1, 2),
+            ("0121.50000", 16, "Air guard", 0, "ends in\n", "", ".025", 1, 0, 0)]
+    out = n(2)[:-1] + b'\r\n'
+    for f, m, d, s, c, st, inc, att, agc, bw in recs:
+        out += t(f) + n(m) + t(d) + n(s) + t(c) + t(st) + t(inc) + n(att) + n(agc)
+    out += (n(1) + n(0) + t("") + n(0) + n(0) + n(0) + n(0) + t(".600") +
+            n(0) + n(0) + n(0))
+    for r in recs:
+        out += n(r[9]) + n(0) + n(0)
+    open('line_feeds.frq', 'wb').write(out)
+    # The canonical file as an editor on another system leaves it: every
+    # line end a line feed alone.
+    canon = open('canonical.frq', 'rb').read()
+    open('unix_lines.frq', 'wb').write(
+        canon.replace(b'\r\n', b'\n').replace(b'\r', b'\n'))
+
+
 if __name__ == '__main__':
     standard()
     random_pair()
     companions()
     tally()
+    line_ends()

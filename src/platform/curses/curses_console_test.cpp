@@ -1,6 +1,7 @@
 #include "platform/curses/curses_console.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -308,7 +309,11 @@ TEST(CursesConsoleEnd, CrashRestoresTheTerminal) {
     ScreenBuffer sb;
     sb.printAt(1, 1, "RUNNING", 0x1F);
     console->present(sb);
-    *static_cast<volatile int*>(nullptr) = 1;
+    // A genuine invalid store, to a page mapped without access; unlike a
+    // null pointer it is no undefined behaviour the sanitizers stop first.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+    *static_cast<volatile int*>(page) = 1;
     _exit(0);
   }
   std::string out = pty.readUntil(kLeaveFullScreen, 3000);
