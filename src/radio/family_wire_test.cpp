@@ -138,9 +138,9 @@ void kenwoodAnswers(RadioRig& rig, int model, std::string noise = "") {
 }
 
 TEST(KenwoodWireTest, OpenIdentifiesTheModel) {
-  for (auto [model, noise, name] :
-       {std::tuple{9, "", "Kenwood TS-850"}, std::tuple{4, "\x13#?", "Kenwood TS-440"},
-        std::tuple{0, "", "Kenwood "}}) {
+  for (auto [model, noise, name] : {std::tuple{9, "", "Kenwood TS-850"},
+                                    std::tuple{4, "\x13#?", "Kenwood TS-440"},
+                                    std::tuple{0, "", "Kenwood "}}) {
     SCOPED_TRACE(model);
     RadioRig rig;
     rig.select(5);
@@ -178,8 +178,8 @@ TEST(KenwoodWireTest, TuneSelectAndSplit) {
     TuneRadio(rig.shell(), rig.radio, row.mhz);
     EXPECT_EQ(rig.port->written().substr(from), row.text);
   }
-  for (auto [model, a, b] : {std::tuple{9, "FR0;", "FR1;"},
-                             std::tuple{4, "FN0;", "FN1;"}}) {
+  for (auto [model, a, b] :
+       {std::tuple{9, "FR0;", "FR1;"}, std::tuple{4, "FN0;", "FN1;"}}) {
     RadioRig rig;
     rig.select(5);
     kenwoodAnswers(rig, model);
@@ -369,10 +369,10 @@ TEST(DrakeWireTest, PacedCommands) {
   w.tune(14.25);
   EXPECT_EQ(w.text(), "M4\rAO\rF 14.25000\rW6\r");
   RemoteControl remote;
-  familyCommands(ProtocolFamily::kDrake).setRemote(w.rig.shell(), w.rig.radio,
-                                                   remote);
-  familyCommands(ProtocolFamily::kDrake).setRemote(w.rig.shell(), w.rig.radio,
-                                                   remote);
+  familyCommands(ProtocolFamily::kDrake)
+      .setRemote(w.rig.shell(), w.rig.radio, remote);
+  familyCommands(ProtocolFamily::kDrake)
+      .setRemote(w.rig.shell(), w.rig.radio, remote);
   EXPECT_EQ(w.text(), "PO\r");
   EXPECT_EQ(remote.state, 1);
 }
@@ -460,7 +460,8 @@ TEST(FamilyTableTest, OnlyTheSimulatedRadioIsEmpty) {
     const FamilyCommands& c = familyCommands(f);
     bool any = c.frequencyFirst || c.civRuleMode || c.tuningCommand ||
                c.modeStep || c.setMode;
-    EXPECT_EQ(any, f != ProtocolFamily::kSimulated && f != ProtocolFamily::kNone);
+    EXPECT_EQ(any,
+              f != ProtocolFamily::kSimulated && f != ProtocolFamily::kNone);
   }
 }
 

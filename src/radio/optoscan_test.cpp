@@ -43,8 +43,8 @@ TEST(OptoScanReplyTest, ToneAndCodeBytes) {
   }
   // No answer bytes yet, the wrong query's answer, or no pattern at all.
   for (std::string reply :
-       {answer(opto::kCtcssQuery, "").substr(0, 6), answer(opto::kDcsQuery, "\x08\x85"),
-        std::string("         ")}) {
+       {answer(opto::kCtcssQuery, "").substr(0, 6),
+        answer(opto::kDcsQuery, "\x08\x85"), std::string("         ")}) {
     EXPECT_EQ(decodeCtcssReply(reply), std::nullopt);
   }
 }
@@ -54,9 +54,9 @@ TEST(OptoScanReplyTest, DtmfCodes) {
     int code;
     char key;
   };
-  for (Row row : {Row{0, '0'}, Row{9, '9'}, Row{10, 'A'}, Row{14, '*'},
-                  Row{15, '#'}, Row{16, 'A'}, Row{21, '#'}, Row{25, '-'},
-                  Row{255, '-'}}) {
+  for (Row row :
+       {Row{0, '0'}, Row{9, '9'}, Row{10, 'A'}, Row{14, '*'}, Row{15, '#'},
+        Row{16, 'A'}, Row{21, '#'}, Row{25, '-'}, Row{255, '-'}}) {
     SCOPED_TRACE(row.code);
     std::string bytes(1, static_cast<char>(row.code));
     EXPECT_EQ(decodeDtmfReply(answer(opto::kDtmfQuery, bytes)), row.key);
