@@ -92,8 +92,11 @@ class OptoEmulator : public FamilyEmulator {
     std::string_view data = frame.substr(5, frame.size() - 6);
     const Signal* s = signalAt(signals_, hz_, elapsed);
     std::string tone = s ? s->tone : "";
+    // Settings are acknowledged with FBh, as on any CI-V bus.
+    std::string ok = reply(from, "\xFB");
     switch (command) {
-      case 0x00: {
+      case 0x00:
+      case 0x05: {
         if (data.size() != 5) {
           return {};
         }
@@ -107,13 +110,36 @@ class OptoEmulator : public FamilyEmulator {
         }
         hz_ = hz;
         dtmfNext_ = 0;
-        return {};
+        return ok;
       }
       case 0x01:
-        if (data.size() == 1) {
-          mode_ = static_cast<uint8_t>(data[0]);
+      case 0x06:
+        if (data.empty() || data.size() > 2) {
+          return {};
         }
-        return {};
+        mode_ = static_cast<uint8_t>(data[0]);
+        return ok;
+      case 0x03: {
+        if (!data.empty()) {
+          return {};
+        }
+        std::string body = "\x03";
+        uint64_t hz = hz_;
+        for (int i = 0; i < 5; ++i) {
+          int v = static_cast<int>(hz % 100);
+          body.push_back(static_cast<char>(16 * (v / 10) + v % 10));
+          hz /= 100;
+        }
+        return reply(from, body);
+      }
+      case 0x04: {
+        if (!data.empty()) {
+          return {};
+        }
+        std::string body = "\x04";
+        body.push_back(static_cast<char>(mode_));
+        return reply(from, body);
+      }
       case 0x15: {
         if (data != "\x02") {
           return {};
@@ -126,11 +152,14 @@ class OptoEmulator : public FamilyEmulator {
         body.push_back(static_cast<char>(raw % 100));
         return reply(from, body);
       }
-      case 0x7F:
+      case 0x7F: {
         if (data.size() != 1) {
           return {};
         }
-        return interfaceCommand(from, static_cast<uint8_t>(data[0]), s, tone);
+        std::string answer =
+            interfaceCommand(from, static_cast<uint8_t>(data[0]), s, tone);
+        return answer == "-" ? ok : answer;
+      }
       default:
         return {};
     }
@@ -148,7 +177,7 @@ class OptoEmulator : public FamilyEmulator {
       case 0x04:
       case 0x0A:
       case 0x0B:
-        return {};
+        return "-";  // a setting: acknowledged by the caller
       case 0x05: {
         int status = (s ? 0x10 : 0) | (ctcss ? 0x20 : 0) | (dcs ? 0x40 : 0) |
                      (dtmf ? 0x02 : 0);
