@@ -50,7 +50,8 @@ class Ar3000Emulator : public FamilyEmulator {
     }
     size_t end = rest.find_first_not_of("0123456789.");
     std::string_view number = rest.substr(0, end);
-    if (number.size() < 6 || number.find('.') != 4) {
+    size_t point = number.find('.');
+    if (point == std::string_view::npos || point == 0 || point > 4) {
       return false;
     }
     auto hz = parseMegahertz(number);
