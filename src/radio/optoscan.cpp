@@ -295,6 +295,18 @@ bool readOptoTones(Shell& sh, RadioState& radio, uint8_t attr) {
   return true;
 }
 
+void optoHit(Shell& sh, RadioState& radio) {
+  OptoScanState& o = radio.families.opto;
+  if (!o.hitCommandSent) {
+    SendOptoCommand(sh, radio, opto::kHit);
+    o.hitCommandSent = true;
+  }
+}
+
+void optoResume(Shell& sh, RadioState& radio) {
+  SendOptoCommand(sh, radio, opto::kResume);
+}
+
 bool toneSearchAccepts(Shell& sh, RadioState& radio) {
   OptoScanState& o = radio.families.opto;
   if (!o.toneSearch) {

@@ -68,6 +68,10 @@ bool readOptoTones(Shell& sh, RadioState& radio, uint8_t attr);
 /// With tone search on, the channel counts only when its tone is in the
 /// list; a matching tone releases the auto-mute. False means nothing heard.
 bool toneSearchAccepts(Shell& sh, RadioState& radio);
+/// Tells the interface a hit was found: once per listen step.
+void optoHit(Shell& sh, RadioState& radio);
+/// Tells the interface the scan goes on after a hit.
+void optoResume(Shell& sh, RadioState& radio);
 /// The "=" key: switches tone search, asking for the tones when it goes on.
 void toggleToneSearch(Shell& sh, RadioState& radio, uint8_t attr);
 /// The keypad's auto-mute switch.

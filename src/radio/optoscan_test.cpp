@@ -146,6 +146,18 @@ TEST(OptoScanListenTest, ReadsWhatTheStatusReported) {
   EXPECT_EQ(rig.rig.text(9, 10, 12), std::string(12, ' '));
 }
 
+TEST(OptoScanListenTest, HitOncePerListenStepAndResume) {
+  RadioRig rig;
+  answering(rig);
+  optoHit(rig.shell(), rig.radio);
+  optoHit(rig.shell(), rig.radio);
+  EXPECT_EQ(rig.sent(), "FE FE 80 E0 7F 03 FD");
+  beginOptoListen(rig.shell(), rig.radio);
+  optoHit(rig.shell(), rig.radio);
+  optoResume(rig.shell(), rig.radio);
+  EXPECT_EQ(rig.sent(), "FE FE 80 E0 7F 03 FD FE FE 80 E0 7F 04 FD");
+}
+
 TEST(OptoScanListenTest, ToneSearchAndAutoMute) {
   struct Row {
     std::string tone;
