@@ -174,8 +174,8 @@ TEST_F(FamilyRigsimTest, Aor2500WithoutModemLines) {
 }
 
 TEST_F(FamilyRigsimTest, OptoScanTunesAndDecodesTheTone) {
-  start(12, {"--family=opto", "--signal=145.5:255~88.5",
-             "--signal=146.0:255~D023"});
+  start(12, {"--family=opto", "--signal=145.5:255=88.5",
+             "--signal=146.0:255=D023"});
   tune(145.5, 22);
   setMode(22);
   EXPECT_EQ(
@@ -201,7 +201,7 @@ TEST_F(FamilyRigsimTest, OptoScanTunesAndDecodesTheTone) {
 
 TEST(RigsimFamilyOptionsTest, BadFamilyOrKindIsRefused) {
   for (const char* bad : {"--family=bogus", "--kind=5", "--kind=x",
-                          "--signal=145.5~88", "--signal=145.5~D9"}) {
+                          "--signal=145.5=88", "--signal=145.5=D9"}) {
     SCOPED_TRACE(bad);
     RigsimChild sim({testing::rigsimPath(), "--family=yaesu", bad});
     EXPECT_EQ(sim.firstLine(2), "");

@@ -1,7 +1,7 @@
 // A scanner with the OptoScan interface: CI-V frames to address 80h (every
 // frame is echoed by the bus), tuning, the 7Fh status, tone, code and DTMF
 // queries and the 15h 02h signal query. The tone decoders hear what the
-// busy channel's --signal entry carries after "~".
+// busy channel's --signal entry carries after "=".
 #include "family_emulator.h"
 
 namespace tb::rigsim {
