@@ -210,7 +210,7 @@ TEST(MainMenu, RadioLineShowsTheKenwoodModelAfterTheName) {
   testing::AppRig rig;
   rig.app.radio.radioKind = 5;
   EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Kenwood ");
-  rig.app.radio.families.kenwood.model = 9;
+  rig.app.radio.kenwoodModel = 9;
   EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Kenwood TS-850");
   rig.app.radio.radioKind = 24;
   EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Icom IC-R7100");

@@ -101,7 +101,7 @@ TEST_F(FamilyRigsimTest, YaesuBlocksAndStatus) {
 
 TEST_F(FamilyRigsimTest, KenwoodIdentifiesTunesAndReadsBack) {
   start(5, {"--family=kenwood", "--model=9", "--signal=14.25:200"});
-  EXPECT_EQ(r->radio.families.kenwood.model, 9);
+  EXPECT_EQ(r->radio.kenwoodModel, 9);
   tune(14.25, 17);
   r->radio.families.kenwood.preparedCommand = "MD3;";
   setMode(25);

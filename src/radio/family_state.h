@@ -40,9 +40,9 @@ struct KenwoodReply {
   char char19 = ' ';
 };
 
+/// The model number itself is RadioState::kenwoodModel (the listen step
+/// reads it too).
 struct KenwoodState {
-  /// 0 until the radio has named itself.
-  int model = 0;
   /// 0 = VFO A, 1 = VFO B.
   int vfo = 0;
   bool voice = false;

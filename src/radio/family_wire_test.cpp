@@ -147,7 +147,7 @@ TEST(KenwoodWireTest, OpenIdentifiesTheModel) {
     kenwoodAnswers(rig, model, noise);
     rig.open();
     EXPECT_EQ(rig.port->written(), "AI0;\rID;");
-    EXPECT_EQ(rig.radio.families.kenwood.model, model);
+    EXPECT_EQ(rig.radio.kenwoodModel, model);
     EXPECT_EQ(radioDisplayName(rig.radio, 5), name);
   }
 }
@@ -243,7 +243,7 @@ TEST(KenwoodWireTest, SilentRadioIsAskedEveryFifthOfASecondUntilAKey) {
                   1e-6);
     }
   }
-  EXPECT_EQ(rig.radio.families.kenwood.model, 0);
+  EXPECT_EQ(rig.radio.kenwoodModel, 0);
   EXPECT_GE(rig.rig.clock.now() - start, 1.0);
   EXPECT_LT(rig.rig.clock.now() - start, 1.5);
   EXPECT_TRUE(keyWaiting(rig.shell()));  // the key is left for the caller

@@ -70,8 +70,9 @@ std::string requestFor(const RadioState& radio, KenwoodQueryKind kind) {
       return "IF;";
     case KenwoodQueryKind::kMr: {
       std::string r = "MR";
-      r.push_back(kw.model == 3 ? ' ' : (kw.splitHalf != 0 ? '1' : '0'));
-      r.push_back(kw.model == 3 ? kw.bank : ' ');
+      r.push_back(radio.kenwoodModel == 3 ? ' '
+                                          : (kw.splitHalf != 0 ? '1' : '0'));
+      r.push_back(radio.kenwoodModel == 3 ? kw.bank : ' ');
       int channel = kw.channelCounter % 100;
       if (channel < 0) {
         channel = -channel;
@@ -134,7 +135,7 @@ void afterOpen(Shell& sh, RadioState& radio) {
   guarded(sh, [&] { SendLine(sh, radio, "AI0;"); });
   pause(sh, 0.2);
   if (auto reply = KenwoodQuery(sh, radio, KenwoodQueryKind::kId)) {
-    radio.families.kenwood.model = kenwoodModelOf(*reply);
+    radio.kenwoodModel = kenwoodModelOf(*reply);
   }
   if (radio.hooks.showHeader) {
     radio.hooks.showHeader(radioDisplayName(radio, radio.radioKind));
@@ -160,7 +161,7 @@ void sendVfoCommand(Shell& sh, RadioState& radio, char which) {
   if (!isKenwood(radio)) {
     return;
   }
-  int model = radio.families.kenwood.model;
+  int model = radio.kenwoodModel;
   std::string command = model >= 9 && model <= 12 ? "FR" : "FN";
   command.push_back(which);
   command.push_back(';');
@@ -182,7 +183,7 @@ std::string_view kenwoodModelName(int model) {
 std::string radioDisplayName(const RadioState& radio, int kind) {
   std::string name(radio.catalogue.name(kind));
   if (kind == kind::kKenwood) {
-    name += kenwoodModelName(radio.families.kenwood.model);
+    name += kenwoodModelName(radio.kenwoodModel);
   }
   return name;
 }
