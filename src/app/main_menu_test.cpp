@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_rig.h"
+#include "app/subsystems.h"
 #include "platform/dos_path.h"
 #include "shell/config_record.h"
 
@@ -203,6 +204,16 @@ TEST(MainMenu, RadioLineNamesTheSelectedRadio) {
   EXPECT_EQ(line.substr(0, 23), "< R >    Radio set for ");
   EXPECT_EQ(line.substr(23, rig.app.radio.catalogue.name(31).size()),
             rig.app.radio.catalogue.name(31));
+}
+
+TEST(MainMenu, RadioLineShowsTheKenwoodModelAfterTheName) {
+  testing::AppRig rig;
+  rig.app.radio.radioKind = 5;
+  EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Kenwood ");
+  rig.app.radio.kenwoodModel = 9;
+  EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Kenwood TS-850");
+  rig.app.radio.radioKind = 24;
+  EXPECT_EQ(radioMenuLine(rig.app), "< R >    Radio set for Icom IC-R7100");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "radio/mode_menu_popup.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/kenwood.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
@@ -60,11 +61,10 @@ void startUpLoadWorkingFile(App& app) {
 std::string radioMenuLine(App& app) {
   const RadioState& r = app.radio;
   if (r.dualActive) {
-    return "< R >    Radios " +
-           std::string(r.catalogue.name(r.dual.currentHf)) + " + " +
-           std::string(r.catalogue.name(r.dual.currentVhf));
+    return "< R >    Radios " + radioDisplayName(r, r.dual.currentHf) + " + " +
+           radioDisplayName(r, r.dual.currentVhf);
   }
-  return "< R >    Radio set for " + std::string(r.catalogue.name(r.radioKind));
+  return "< R >    Radio set for " + radioDisplayName(r, r.radioKind);
 }
 
 void storeSubsystemSettings(App& app) {

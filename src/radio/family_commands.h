@@ -12,8 +12,9 @@ namespace tb {
 struct FamilyCommands {
   /// Sent right after the link is opened.
   void (*afterOpen)(Shell&, RadioState&) = nullptr;
-  /// Tuning: the frequency command, sent before the mode.
-  void (*frequencyFirst)(Shell&, RadioState&) = nullptr;
+  /// Tuning: the frequency command, sent before the mode. Returns false
+  /// when the tune ends here (a memory load only prepares it).
+  bool (*frequencyFirst)(Shell&, RadioState&) = nullptr;
   /// Tuning, kinds outside the CI-V mode rule: mode normalisation
   /// and mode command.
   void (*modeStep)(Shell&, RadioState&) = nullptr;
@@ -29,12 +30,23 @@ struct FamilyCommands {
   void (*setMode)(Shell&, RadioState&, int mode) = nullptr;
   /// ReadBackTuning: reads the radio's frequency and mode.
   void (*readBack)(Shell&, RadioState&) = nullptr;
+  /// SetRemoteState: hands the radio to the PC (state 0) or back to its
+  /// front panel (state 1) and updates the state and latch as the family's
+  /// radio needs.
+  void (*setRemote)(Shell&, RadioState&, RemoteControl&) = nullptr;
 };
 
 /// The command set of a family (all steps null for families without one).
 const FamilyCommands& familyCommands(ProtocolFamily family);
 
-/// The Icom CI-V command set.
+/// The command set of each family, one file each.
 FamilyCommands icomCommands();
+FamilyCommands yaesuCommands();
+FamilyCommands kenwoodCommands();
+FamilyCommands ar3000Commands();
+FamilyCommands nrdCommands();
+FamilyCommands drakeCommands();
+FamilyCommands aor2500Commands();
+FamilyCommands optoScanCommands();
 
 }  // namespace tb

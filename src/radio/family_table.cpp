@@ -10,7 +10,17 @@ namespace {
 
 std::array<FamilyCommands, kProtocolFamilies> buildTable() {
   std::array<FamilyCommands, kProtocolFamilies> table{};
-  table[static_cast<int>(ProtocolFamily::kIcom)] = icomCommands();
+  auto set = [&table](ProtocolFamily f, FamilyCommands c) {
+    table[static_cast<int>(f)] = c;
+  };
+  set(ProtocolFamily::kIcom, icomCommands());
+  set(ProtocolFamily::kYaesu, yaesuCommands());
+  set(ProtocolFamily::kKenwood, kenwoodCommands());
+  set(ProtocolFamily::kAor3000, ar3000Commands());
+  set(ProtocolFamily::kJapanRadio, nrdCommands());
+  set(ProtocolFamily::kDrake, drakeCommands());
+  set(ProtocolFamily::kAor2500, aor2500Commands());
+  set(ProtocolFamily::kOptoScan, optoScanCommands());
   return table;
 }
 

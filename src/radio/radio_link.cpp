@@ -143,6 +143,29 @@ void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config) {
   afterOpen(sh, radio);
 }
 
+void ReopenRadioLink(Shell& sh, RadioState& radio) {
+  RadioLink& link = radio.link;
+  CloseRadioLink(radio);
+  int k = radio.radioKind;
+  if (!kindHasLink(k) || link.openString.empty()) {
+    return;
+  }
+  std::string why;
+  auto portSpec = parsePortSpec(link.openString, &why);
+  if (!portSpec) {
+    throw ProgramError(kBadPortString, "OpenRadioLink " + link.openString, why);
+  }
+  link.openedAt = sh.platform.clock.now();
+  PortDirection direction = outputOnlyLink(k) ? PortDirection::kOutputOnly
+                                              : PortDirection::kReadWrite;
+  auto serial =
+      std::make_unique<SerialLink>(link.makePort(), sh.platform.clock);
+  serial->open(link.comPorts.device(portSpec->comNumber), *portSpec, direction,
+               keyCheckFor(sh));
+  link.serial = std::move(serial);
+  afterOpen(sh, radio);
+}
+
 void CloseRadioLink(RadioState& radio) {
   if (radio.link.serial) {
     radio.link.serial->close();
@@ -201,11 +224,12 @@ void SendPacedDrake(Shell& sh, RadioState& radio, std::string_view text) {
 
 void SendHandshakedAor(Shell& sh, RadioState& radio, std::string_view text) {
   guarded(sh, radio, "SendHandshakedAor", [&](SerialLink& link) {
-    if (!ctsWait(sh, link, true, "SendHandshakedAor")) {
+    bool lines = link.modemLines().present;
+    if (lines && !ctsWait(sh, link, true, "SendHandshakedAor")) {
       return;
     }
     link.write(" ", keyCheckFor(sh));
-    if (!ctsWait(sh, link, false, "SendHandshakedAor")) {
+    if (lines && !ctsWait(sh, link, false, "SendHandshakedAor")) {
       return;
     }
     std::string all(text);

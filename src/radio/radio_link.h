@@ -34,6 +34,10 @@ bool kindHasLink(int kind);
 /// when a handshake line is missing, 52 for a port string that cannot be
 /// opened at all.
 void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config);
+/// Opens the link again with the port string of the last open and sends
+/// the kind's start sequence (the Drake read-back hands the radio back this
+/// way). Throws like OpenRadioLink.
+void ReopenRadioLink(Shell& sh, RadioState& radio);
 /// Closes the link (the main menu does this whenever it is shown).
 void CloseRadioLink(RadioState& radio);
 /// True while the link is open.
@@ -51,7 +55,9 @@ void SendLine(Shell& sh, RadioState& radio, std::string_view text);
 void SendPacedDrake(Shell& sh, RadioState& radio, std::string_view text);
 /// The AR-2500's handshaked send: CTS on, a blank, CTS off, then the text,
 /// CR and LF one character every 1/30 s. A key pressed while waiting
-/// abandons the send.
+/// abandons the send. A port without modem lines (pseudo-terminal, a USB
+/// adapter without them) cannot show the handshake, so there the text goes
+/// out paced without it.
 void SendHandshakedAor(Shell& sh, RadioState& radio, std::string_view text);
 
 /// How the last WaitReply ended.

@@ -37,6 +37,14 @@ TEST(RadioLinkTest, OpenStringAndDirectionFollowTheKind) {
     SCOPED_TRACE(row.kind);
     RadioRig r;
     r.select(row.kind);
+    // The Kenwood asks the radio for its model as soon as the link is open.
+    r.onNewPort = [](FakeSerialPort& p) {
+      p.onWrite = [](FakeSerialPort& port, std::string_view bytes) {
+        if (bytes == "ID;") {
+          port.deliver("ID009;");
+        }
+      };
+    };
     r.open();
     EXPECT_EQ(r.radio.link.openString, row.openString);
     ASSERT_NE(r.port, nullptr);

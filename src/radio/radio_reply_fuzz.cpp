@@ -7,7 +7,9 @@
 
 #include "platform/serial_port.h"
 #include "radio/framing.h"
+#include "radio/kenwood.h"
 #include "radio/opto_tones.h"
+#include "radio/optoscan.h"
 #include "radio/signal_replies.h"
 
 namespace {
@@ -97,6 +99,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   (void)tb::optoDtmfDigit(bytes);
+  for (auto kind : {tb::KenwoodQueryKind::kId, tb::KenwoodQueryKind::kIf,
+                    tb::KenwoodQueryKind::kMr}) {
+    if (auto r = tb::parseKenwoodReply(kind, bytes)) {
+      if (r->text.size() < 2 || r->text.size() > 10 + 38) {
+        std::abort();
+      }
+      if (kind != tb::KenwoodQueryKind::kId &&
+          (r->frequencyText.size() != 9 || r->frequencyText[3] != '.')) {
+        std::abort();
+      }
+      int m = tb::kenwoodModeForDigit(r->modeDigit);
+      if (m < 16 || m > 27) {
+        std::abort();
+      }
+      (void)tb::kenwoodModelOf(*r);
+    }
+  }
+  for (auto tone : {tb::decodeCtcssReply(bytes), tb::decodeDcsReply(bytes)}) {
+    if (tone && (tone->size() < 2 || tone->size() > 5)) {
+      std::abort();
+    }
+  }
+  if (auto key = tb::decodeDtmfReply(bytes)) {
+    if (std::string_view("0123456789ABCD*#-").find(*key) ==
+        std::string_view::npos) {
+      std::abort();
+    }
+  }
   (void)tb::parsePortSpec(bytes);
   (void)tb::parseHexBytes(bytes);
   return 0;

@@ -12,6 +12,7 @@
 #include "platform/serial_port.h"
 #include "radio/catalogue.h"
 #include "radio/listen_state.h"
+#include "radio/family_state.h"
 
 namespace tb {
 
@@ -112,6 +113,8 @@ struct TuneHooks {
   std::function<void()> afterManualTune;
   /// The function keypad is shown and must be redrawn after a mode change.
   std::function<void()> redrawKeypad;
+  /// The scan screen is drawn again (after the Drake hand-back).
+  std::function<void()> redrawScanScreen;
 };
 
 /// Everything the radio subsystem keeps: the catalogue, the current kind
@@ -138,6 +141,8 @@ struct RadioState {
   TuneHooks hooks;
   RadioLink link;
   ListenState listen;
+  /// What the other families keep (Kenwood model, Yaesu parameters, ...).
+  FamilyState families;
 };
 
 }  // namespace tb

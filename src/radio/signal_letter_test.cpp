@@ -25,6 +25,14 @@ class SignalLetterTest : public ::testing::Test {
  protected:
   void start(int kind, int method = 0) {
     r.select(kind);
+    // A Kenwood names its model as soon as the link opens.
+    r.onNewPort = [](FakeSerialPort& p) {
+      p.onWrite = [](FakeSerialPort& port, std::string_view bytes) {
+        if (bytes == "ID;") {
+          port.deliver("ID009;");
+        }
+      };
+    };
     r.open();
     r.radio.detectionMethod = method;
     r.radio.listen.random.seed(11);

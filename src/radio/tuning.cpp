@@ -4,6 +4,7 @@
 
 #include "radio/family_commands.h"
 #include "radio/framing.h"
+#include "radio/kenwood.h"
 #include "shell/format.h"
 
 namespace tb {
@@ -84,7 +85,7 @@ void applyDualRule(RadioState& radio, double frequencyMhz) {
 
 std::string dualHeaderText(const RadioState& radio) {
   std::string header = radio.dualActive ? "DUAL - " : "";
-  header += radio.catalogue.name(radio.radioKind);
+  header += radioDisplayName(radio, radio.radioKind);
   header += std::string(14, ' ');
   return header;
 }
@@ -164,8 +165,8 @@ void TuneRadio(Shell& sh, RadioState& radio, std::string_view frequency) {
 
   // The family's commands.
   const FamilyCommands& family = commandsOf(radio);
-  if (family.frequencyFirst) {
-    family.frequencyFirst(sh, radio);
+  if (family.frequencyFirst && !family.frequencyFirst(sh, radio)) {
+    return;
   }
   if (inCivModeGroup(k)) {
     civModeRule(sh, radio);

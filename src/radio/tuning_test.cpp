@@ -319,9 +319,8 @@ TEST_F(TuningTest, PrepareOnlyAndAbortSendNothing) {
 
 TEST_F(TuningTest, KindsWithoutCommandsSendNothing) {
   // The demo radio has no link; the placeholder neither; a programmable
-  // slot without an address must not broadcast to address 0; families that
-  // have no command set yet stay silent.
-  for (int kind : {31, 33, 29, 30, 0, 5, 9, 10}) {
+  // slot without an address must not broadcast to address 0.
+  for (int kind : {31, 33, 29, 30}) {
     SCOPED_TRACE(kind);
     RadioRig rig;
     rig.select(kind);

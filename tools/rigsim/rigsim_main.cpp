@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "icom_emulator.h"
+#include "family_emulator.h"
 #include "rigsim_options.h"
 #include "tnc_emulator.h"
 
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   std::printf("%s\n", slavePath.c_str());
   std::fflush(stdout);
 
-  tb::rigsim::IcomEmulator radio(options);
+  auto radio = tb::rigsim::makeEmulator(
+      {parsed->family, parsed->kind, parsed->model, options});
   double start = monotonicNow();
   size_t framesLogged = 0;
   size_t answersLogged = 0;
@@ -140,14 +141,16 @@ int main(int argc, char** argv) {
     if (n <= 0) {
       break;
     }
-    std::string out = radio.receive(
+    std::string out = radio->receive(
         std::string_view(buf, static_cast<size_t>(n)), monotonicNow() - start);
     if (log != nullptr) {
-      for (; framesLogged < radio.frames.size(); ++framesLogged) {
-        std::fprintf(log, "RX %s\n", hex(radio.frames[framesLogged]).c_str());
+      for (; framesLogged < radio->commands.size(); ++framesLogged) {
+        std::fprintf(log, "RX %s\n",
+                     hex(radio->commands[framesLogged]).c_str());
       }
-      for (; answersLogged < radio.answers.size(); ++answersLogged) {
-        std::fprintf(log, "TX %s\n", hex(radio.answers[answersLogged]).c_str());
+      for (; answersLogged < radio->answers.size(); ++answersLogged) {
+        std::fprintf(log, "TX %s\n",
+                     hex(radio->answers[answersLogged]).c_str());
       }
       std::fflush(log);
     }

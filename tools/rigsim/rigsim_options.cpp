@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "family_emulator.h"
 #include "signal_schedule.h"
 
 namespace tb::rigsim {
@@ -68,7 +69,8 @@ std::optional<RigsimOptions> parseRigsimOptions(
       value = arg.substr(eq + 1);
     }
     if (name != "--address" && name != "--signal" && name != "--log" &&
-        name != "--link") {
+        name != "--link" && name != "--family" && name != "--kind" &&
+        name != "--model") {
       error = "unknown option " + arg;
       return std::nullopt;
     }
@@ -96,6 +98,19 @@ std::optional<RigsimOptions> parseRigsimOptions(
       }
       o.emulator.signals.insert(o.emulator.signals.end(), list->begin(),
                                 list->end());
+    } else if (name == "--family") {
+      if (!knownFamily(*value)) {
+        error = "unknown family " + *value;
+        return std::nullopt;
+      }
+      o.family = *value;
+    } else if (name == "--kind" || name == "--model") {
+      auto n = parseDigits(*value, 10);
+      if (!n || *n > 99) {
+        error = "bad number " + arg;
+        return std::nullopt;
+      }
+      (name == "--kind" ? o.kind : o.model) = *n;
     } else if (value->empty()) {
       error = name + " needs a value";
       return std::nullopt;
@@ -105,15 +120,24 @@ std::optional<RigsimOptions> parseRigsimOptions(
       o.linkPath = *value;
     }
   }
+  if (o.kind < 0) {
+    o.kind = defaultKind(o.family);
+  } else if (!kindFitsFamily(o.family, o.kind)) {
+    error =
+        "kind " + std::to_string(o.kind) + " is not a " + o.family + " radio";
+    return std::nullopt;
+  }
   return o;
 }
 
 std::string rigsimUsage() {
   return std::string(
              "usage: tunebox-rigsim [options]\n"
-             "Acts as an Icom receiver on a new pseudo-terminal and prints "
-             "its path\n"
-             "on the first line of standard output. Point COM1 at it:\n"
+             "Acts as a radio (an Icom unless --family says otherwise) on a "
+             "new\n"
+             "pseudo-terminal and prints the terminal's path on the first "
+             "line of\n"
+             "standard output. Point COM1 at it:\n"
              "  tunebox --com1=/dev/pts/N   (or TUNEBOX_COM1=/dev/pts/N)\n"
              "Options take their value after '=' or as the next argument.\n"
              "options:\n"
@@ -128,8 +152,17 @@ std::string rigsimUsage() {
          "  --four-byte       a radio with four frequency bytes (IC-735 "
          "style)\n"
          "  --no-echo         do not echo frames (interfaces without echo)\n"
-         "  --family=tnc      act as a packet TNC instead (with --help: its\n"
-         "                    options)\n"
+         "  --family=NAME     the radio family: icom (default), yaesu, "
+         "kenwood,\n"
+         "                    ar3000, nrd, drake, aor2500, opto; tnc acts as "
+         "a\n"
+         "                    packet TNC instead (with --help: its options)\n"
+         "  --kind=N          the catalogue kind of the family's variant\n"
+         "  --model=N         the Kenwood model number answered to ID "
+         "(default 9)\n"
+         "  A channel may end in =TONE for the OptoScan decoders: a CTCSS "
+         "tone\n"
+         "  (=88.5), a DCS code (=D023) or DTMF keys (=#123)\n"
          "Stops on SIGINT or SIGTERM.\n";
 }
 

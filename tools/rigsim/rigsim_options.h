@@ -12,6 +12,11 @@ namespace tb::rigsim {
 /// Everything the command line sets.
 struct RigsimOptions {
   EmulatorOptions emulator;
+  /// The radio family and the catalogue kind of its variant (-1: the
+  /// family's first), and the Kenwood model number.
+  std::string family = "icom";
+  int kind = -1;
+  int model = 9;
   std::string logPath;
   std::string linkPath;
   bool help = false;

@@ -8,6 +8,22 @@ namespace tb::rigsim {
 
 namespace {
 
+/// A CTCSS tone of up to 4 digits with one decimal, a DCS code of 3 octal
+/// digits after "D", or DTMF keys after "#".
+bool validTone(std::string_view t) {
+  if (t.size() >= 2 && t[0] == '#') {
+    return t.substr(1).find_first_not_of("0123456789ABCD*#") ==
+           std::string_view::npos;
+  }
+  if (t.size() == 4 && t[0] == 'D') {
+    return t.substr(1).find_first_not_of("01234567") == std::string_view::npos;
+  }
+  size_t point = t.find('.');
+  return point != std::string_view::npos && point >= 1 && point <= 3 &&
+         t.size() == point + 2 &&
+         t.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
 bool fail(std::string* error, std::string why) {
   if (error != nullptr) {
     *error = std::move(why);
@@ -123,7 +139,16 @@ std::optional<uint64_t> parseMegahertz(std::string_view text) {
 std::optional<Signal> parseSignal(std::string_view text, std::string* error) {
   Signal s;
   std::string_view rest = text;
-  // Take the parts off from the end: cycle, window, level, channel(s).
+  // Take the parts off from the end: tone, cycle, window, level, channel(s).
+  size_t equals = rest.find('=');
+  if (equals != std::string_view::npos) {
+    s.tone = std::string(rest.substr(equals + 1));
+    rest = rest.substr(0, equals);
+    if (!validTone(s.tone)) {
+      fail(error, "a tone is =88.5 (CTCSS), =D023 (DCS) or =#123 (DTMF keys)");
+      return std::nullopt;
+    }
+  }
   size_t tilde = rest.find('~');
   if (tilde != std::string_view::npos) {
     std::string_view cycle = rest.substr(tilde + 1);

@@ -21,13 +21,16 @@ struct Signal {
   /// `fromSeconds`; 0 and 0 mean busy all the time.
   double onSeconds = 0;
   double offSeconds = 0;
+  /// What the OptoScan decoders hear on the channel: a CTCSS tone ("88.5"),
+  /// a DCS code ("D023") or DTMF keys ("#123*"); "" for none.
+  std::string tone;
 
   /// True when the channel at `hz` is busy `elapsed` seconds after start.
   bool busyAt(uint64_t hz, double elapsed) const;
 };
 
 /// Parses one schedule entry:
-///   MHZ[-MHZ][:LEVEL][@FROM-TO][~ON/OFF]
+///   MHZ[-MHZ][:LEVEL][@FROM-TO][~ON/OFF][=TONE]
 /// "146.52", "118-137:90", "145.5:S9@10-", "162.55~2/8". LEVEL is the raw
 /// meter reading 0..255, or S0..S9 (S9 = 120, evenly spaced from S0 = 0),
 /// or S9+DB up to S9+60 (= 241), as the meter scale of the radios goes.

@@ -1,0 +1,98 @@
+// The AR-3000 command set (kinds 3 and 6): text lines holding the step,
+// the frequency, the attenuator and a mode letter. A short line is enough
+// while the step, attenuator and mode stay as the radio already has them.
+#include "radio/family_commands.h"
+#include "radio/radio_link.h"
+#include "shell/format.h"
+
+namespace tb {
+
+namespace {
+
+std::string_view attenuatorText(int attenuator) {
+  return attenuator != 0 ? " R " : " T ";
+}
+
+std::string_view modeLetter(int mode) {
+  switch (mode) {
+    case 16:
+    case 24:
+    case 28:
+      return "L";
+    case 17:
+    case 18:
+    case 29:
+      return "U";
+    case 20:
+    case 21:
+    case 27:
+      return "A";
+    case 22:
+    case 26:
+      return "N";
+    case 23:
+      return "W";
+    case 25:
+      return "C";
+    default:
+      return "";
+  }
+}
+
+void modeStep(Shell&, RadioState& radio) {
+  int& m = radio.tuning.mode;
+  if (m == 24 || m == 28 || m == 31) {
+    m = 16;
+  } else if (m == 18 || m == 29 || m == 30) {
+    m = 17;
+  } else if (m == 26) {
+    m = 22;
+  } else if (m == 27 && radio.radioKind == 3) {
+    m = 21;
+  }
+}
+
+void tuningCommand(Shell& sh, RadioState& radio) {
+  Ar3000State& ar = radio.families.ar3000;
+  const TuningExtras& extras = radio.families.extras;
+  const std::string& f = radio.tuning.frequencyText;
+  std::string step = numberText(1000 * extras.increment) + "S ";
+  std::string att(attenuatorText(extras.attenuator));
+  std::string letter(modeLetter(radio.tuning.mode));
+  if (att != ar.attenuatorText || letter != ar.modeLetter ||
+      step != ar.stepText) {
+    SendLine(sh, radio, step + f.substr(0, 10) + att + letter);
+    ar.attenuatorText = att;
+    ar.modeLetter = letter;
+    ar.stepText = step;
+    return;
+  }
+  SendLine(sh, radio, f.substr(0, 9) + letter);
+  if (radio.radioKind == 3) {
+    SendLine(sh, radio, "G");
+    SendLine(sh, radio, "");
+  }
+}
+
+void setMode(Shell& sh, RadioState& radio, int mode) {
+  const TuningExtras& extras = radio.families.extras;
+  SendLine(sh, radio,
+           radio.tuning.frequencyText.substr(0, 10) +
+               std::string(attenuatorText(extras.attenuator)) +
+               std::string(modeLetter(mode)));
+  if (radio.radioKind == 3) {
+    SendLine(sh, radio, extras.speaker != 0 ? "E" : "G");
+  }
+}
+
+}  // namespace
+
+FamilyCommands ar3000Commands() {
+  FamilyCommands c;
+  c.modeStep = modeStep;
+  c.tuningCommand = tuningCommand;
+  c.setMode = setMode;
+  return c;
+}
+
+}  // namespace tb

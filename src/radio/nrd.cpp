@@ -1,0 +1,132 @@
+// The Japan Radio NRD-525 and NRD-535 command set: short text lines, each
+// ended by CR; the NRD-535 wants a CR of its own before it.
+#include "radio/nrd.h"
+
+#include <algorithm>
+#include <array>
+
+#include "radio/family_commands.h"
+#include "radio/radio_link.h"
+
+namespace tb {
+
+namespace {
+
+void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
+
+void nrdLine(Shell& sh, RadioState& radio, std::string_view command) {
+  std::string line(command);
+  if (radio.radioKind == 8) {
+    line.push_back('\r');
+  }
+  SendLine(sh, radio, line);
+}
+
+void modeStep(Shell&, RadioState& radio) {
+  int& m = radio.tuning.mode;
+  if (radio.radioKind == 7) {
+    if (m == 18 || m == 30) {
+      m = 17;
+    } else if (m == 31) {
+      m = 16;
+    }
+  } else if (m == 18) {
+    m = 17;
+  }
+}
+
+void tuningCommand(Shell& sh, RadioState& radio) {
+  const TuningExtras& x = radio.families.extras;
+  const std::string& f = radio.tuning.frequencyText;
+  nrdLine(sh, radio, nrdModeCommand(radio.tuning.mode));
+  pause(sh, 0.01);
+  pause(sh, 0.0075);
+  std::string integer = radio.radioKind == 7 ? f.substr(1, 3) : f.substr(2, 2);
+  nrdLine(sh, radio, "F" + integer + f.substr(5, 6));
+  pause(sh, 0.029);
+  nrdLine(sh, radio, nrdAgcCommand(x.agc));
+  pause(sh, 0.01);
+  size_t slot = static_cast<size_t>(std::clamp(x.bandwidth, 0, 5));
+  nrdLine(sh, radio, radio.families.nrd.bandwidth[slot].command);
+  pause(sh, 0.01);
+  nrdLine(sh, radio, nrdAttenuatorCommand(x.attenuator));
+  pause(sh, 0.01);
+}
+
+void setMode(Shell& sh, RadioState& radio, int mode) {
+  NrdState& nrd = radio.families.nrd;
+  if (mode == 16 || mode == 17 || mode == 18 || (mode >= 20 && mode <= 40)) {
+    nrd.preparedCommand = nrdModeCommand(mode);
+  }
+  if (!nrd.preparedCommand.empty()) {
+    nrdLine(sh, radio, nrd.preparedCommand);
+  }
+}
+
+void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
+  if (remote.state == 0) {
+    nrdLine(sh, radio, "H1");
+    remote.state = 1;
+    return;
+  }
+  // The NRD-535 reading its own dial keeps the panel locked.
+  if (radio.tuning.autoRead && radio.radioKind == 8) {
+    return;
+  }
+  pause(sh, 0.025);
+  nrdLine(sh, radio, "H0");
+  remote.state = 0;
+}
+
+}  // namespace
+
+std::string_view nrdModeCommand(int mode) {
+  switch (mode) {
+    case 16:
+      return "D3";
+    case 17:
+    case 18:
+      return "D2";
+    case 20:
+    case 21:
+    case 27:
+      return "D4";
+    case 22:
+    case 23:
+    case 26:
+      return "D5";
+    case 24:
+    case 28:
+      return "D0";
+    case 25:
+      return "D1";
+    case 29:
+      return "D6";
+    case 30:
+      return "D7";
+    case 31:
+      return "D8";
+    default:
+      return "";
+  }
+}
+
+std::string_view nrdAgcCommand(int agc) {
+  static constexpr std::array<std::string_view, 3> kAgc = {"G0", "G1", "G2"};
+  return kAgc[static_cast<size_t>(std::clamp(agc, 0, 2))];
+}
+
+std::string_view nrdAttenuatorCommand(int attenuator) {
+  return attenuator != 0 ? "A1" : "A0";
+}
+
+FamilyCommands nrdCommands() {
+  FamilyCommands c;
+  c.modeStep = modeStep;
+  c.tuningCommand = tuningCommand;
+  c.setMode = setMode;
+  c.setRemote = setRemote;
+  return c;
+}
+
+}  // namespace tb

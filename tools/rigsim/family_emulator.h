@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "icom_emulator.h"
+
+namespace tb::rigsim {
+
+/// One emulated radio of any family: bytes from the controller in, the
+/// bytes the radio sends back out. Every command it took in (well formed or
+/// not) is kept in `commands`, every answer in `answers`, for the log.
+class FamilyEmulator {
+ public:
+  virtual ~FamilyEmulator() = default;
+  virtual std::string receive(std::string_view bytes, double elapsed) = 0;
+  /// Frequency in Hz and the family's own mode value, for tests.
+  virtual uint64_t frequencyHz() const = 0;
+  virtual int mode() const = 0;
+
+  std::vector<std::string> commands;
+  std::vector<std::string> answers;
+};
+
+/// What picks and shapes an emulator.
+struct FamilyOptions {
+  std::string family = "icom";
+  /// Catalogue kind of the family's variant (0 = the family's first).
+  int kind = 0;
+  /// Kenwood model number answered to ID.
+  int model = 9;
+  EmulatorOptions icom;
+};
+
+/// The families known by name ("icom", "yaesu", "kenwood", "ar3000", "nrd",
+/// "drake", "aor2500", "opto").
+bool knownFamily(std::string_view family);
+/// True when `kind` is one of the family's catalogue kinds.
+bool kindFitsFamily(std::string_view family, int kind);
+/// The family's default kind when --kind is not given.
+int defaultKind(std::string_view family);
+std::unique_ptr<FamilyEmulator> makeEmulator(const FamilyOptions& options);
+
+/// The busy channel at `hz` at `elapsed`, if any.
+const Signal* signalAt(const std::vector<Signal>& signals, uint64_t hz,
+                       double elapsed);
+
+// One maker per family, each in its own file.
+std::unique_ptr<FamilyEmulator> makeYaesuEmulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeKenwoodEmulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeAr3000Emulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeNrdEmulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeDrakeEmulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeAor2500Emulator(const FamilyOptions& o);
+std::unique_ptr<FamilyEmulator> makeOptoEmulator(const FamilyOptions& o);
+
+/// Splits a byte stream into lines ended by CR or LF; empty lines are
+/// dropped, an overlong line is thrown away.
+class LineSplitter {
+ public:
+  std::vector<std::string> feed(std::string_view bytes);
+
+ private:
+  std::string pending_;
+};
+
+}  // namespace tb::rigsim
