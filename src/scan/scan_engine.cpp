@@ -29,6 +29,18 @@ constexpr int kSilentIoRepeats = 3;
 
 double monoNow(ScanEnv& env) { return env.sh.platform.clock.monotonic(); }
 
+/// The terminal is brought up to date at most this often while the scan
+/// runs flat out; every wait shows the screen anyway.
+constexpr double kPresentInterval = 0.05;
+
+void presentNow(ScanEnv& env) {
+  double now = monoNow(env);
+  if (now - env.screen.presentedAt >= kPresentInterval) {
+    env.screen.presentedAt = now;
+    env.sh.present();
+  }
+}
+
 bool isRandom(const ScanEnv& env) {
   return env.files.file.fileFormat == FileFormat::kRandom;
 }
@@ -172,6 +184,24 @@ void markBirdie(ScanEnv& env, const WatchSettings& w) {
   addToBypass(env.bypass, s.currentFrequencyText);
 }
 
+/// Echoes and answers nobody asked to read (a scan that only tunes) are
+/// dropped before the next command, as a full receive buffer would drop
+/// them; left waiting they would stall a bus that echoes every frame.
+void discardWaiting(ScanEnv& env) {
+  RadioLink& link = env.radio.link;
+  if (!link.serial || !link.serial->isOpen() ||
+      link.serial->direction() == PortDirection::kOutputOnly) {
+    return;
+  }
+  try {
+    for (int chunk = 0; chunk < 16 && link.serial->waiting() > 0; ++chunk) {
+      link.serial->readAll();
+    }
+  } catch (const ProgramError&) {
+    // A port that fails here fails again on the write, which reports it.
+  }
+}
+
 void nextRecord(ScanEnv& env) {
   ScanState& s = env.scan;
   int count =
@@ -258,6 +288,7 @@ void tuneCurrent(ScanEnv& env, bool priorityVisit) {
   s.keyInterrupt = false;
   radio.tuning.mode = s.currentMode < 16 ? 16 : s.currentMode;
   env.errors.deviceRetryCount = 0;
+  discardWaiting(env);
   bool byText = priorityVisit || s.scanKind == 1;
   withRetry(env.sh, env.errors, "TuneRadio", [&] {
     if (byText) {
@@ -302,6 +333,7 @@ void watchChannel(ScanEnv& env) {
       break;
     }
     s.activeNow = false;
+    presentNow(env);
     ListenResult r = guardedReading(env);
     ++s.readingsTaken;
     if (env.radio.radioKind == kind::kOptoScan && s.readingsTaken == 1) {
@@ -637,6 +669,7 @@ ScanExit runRangeScan(ScanEnv& env) {
     }
     samplePriorityLoop(env);
     tuneCurrent(env, s.priorityDisplaced);
+    presentNow(env);
     if (s.bypassed) {
       continue;
     }
@@ -782,6 +815,7 @@ ScanExit runRecordScan(ScanEnv& env) {
     if (visit) {
       samplePriorityLoop(env);
       tuneCurrent(env, true);
+      presentNow(env);
       if (!s.bypassed) {
         s.keyInterrupt = false;
         watchChannel(env);

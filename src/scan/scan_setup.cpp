@@ -117,6 +117,9 @@ MenuEntry scanRange(ScanEnv& env, bool ask) {
     s.chosenPreset = 0;
     if (ask && !s.bankScan) {
       askRange(env);
+      // The questions' box sat over the panel: the panel comes back whole.
+      drawScanScreen(env);
+      installScanDisplay(env);
     }
     s.leaveRequested = false;
     prepareRangeScan(env);

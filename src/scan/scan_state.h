@@ -179,6 +179,8 @@ struct ScanScreenState {
   std::string largeText = "TUNEBOX";
   /// Message on row 22 and when it expires (monotonic).
   double messageUntil = 0;
+  /// Monotonic time the terminal was last brought up to date.
+  double presentedAt = 0;
   /// The logging mode's legend label.
   std::string logLabel = "<L>=Log OFF";
 };
