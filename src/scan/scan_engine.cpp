@@ -23,6 +23,9 @@ namespace {
 constexpr double kShortestWatch = 0.02;
 /// How long such a caller waits for a key before it looks again.
 constexpr double kIdleSlice = 0.25;
+/// A paused channel that is not listened to only needs the clock and the
+/// priority interval looked after: once a second.
+constexpr double kPausedSlice = 1.0;
 /// I/O errors in a row that a reading repeats silently before the radio
 /// counts as gone.
 constexpr int kSilentIoRepeats = 3;
@@ -76,11 +79,11 @@ int readScanKey(ScanEnv& env) {
 }
 
 /// Waits in the key poll for up to `seconds` (the key stays waiting).
-void idleWait(ScanEnv& env, double seconds) {
+void idleWait(ScanEnv& env, double seconds, double slice = kIdleSlice) {
   if (seconds <= 0) {
     return;
   }
-  timedWait(env.sh, std::min(seconds, kIdleSlice));
+  timedWait(env.sh, std::min(seconds, slice));
 }
 
 ScanChannel currentChannel(const ScanState& s) {
@@ -595,7 +598,7 @@ void pausedWatch(ScanEnv& env) {
     watchChannel(env);
     showClock(env.sh, false);
     if (!keyWaiting(env.sh) && monoNow(env) - watchStart < kShortestWatch) {
-      idleWait(env, kIdleSlice);
+      idleWait(env, kPausedSlice, kPausedSlice);
     }
     if (keyWaiting(env.sh)) {
       s.hitLogged = false;

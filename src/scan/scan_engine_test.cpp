@@ -444,6 +444,38 @@ TEST(RangeScan, UnpluggedRadioShowsTheDeviceMessageAndEnterRetries) {
   }
 }
 
+TEST(ScanStates, APausedScanWaitsInTheKeyPoll) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  rig.range(146.0, 147.0, 0.0125);
+  rig.keyAfter(0.1, ' ');
+  rig.endAfter(600);
+  int presentsBefore = rig.radio.rig.console.presents();
+  runRange(rig);
+  EXPECT_TRUE(rig.scan.paused);
+  EXPECT_GE(rig.mono(), 1000 + 600);
+  // Ten minutes paused on a channel that is never listened to: the loop
+  // sleeps in the key poll and wakes about once a second.
+  EXPECT_LT(rig.radio.rig.console.presents() - presentsBefore, 600 * 3);
+}
+
+TEST(RangeScan, EchoesNobodyReadsAreDroppedBeforeEachTune) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  FakeSerialPort* port = rig.radio.port;
+  auto tuneRecorder = port->onWrite;
+  // The bus carries every frame back, as a CI-V line does.
+  port->onWrite = [tuneRecorder](FakeSerialPort& p, std::string_view bytes) {
+    tuneRecorder(p, bytes);
+    p.deliver(bytes);
+  };
+  rig.range(146.0, 147.0, 0.0125);
+  rig.endAfter(5);
+  runRange(rig);
+  EXPECT_GT(rig.tunes.size(), 400u);
+  EXPECT_LE(port->bytesWaiting(), 11u);
+}
+
 TEST(Soak, HoursOfScanningKeepMemoryAndStackFlat) {
   ScanRig rig;
   rig.bypass.entries[35] = "1";

@@ -138,27 +138,26 @@ MenuEntry scanRange(ScanEnv& env, bool ask) {
 void loadScanSettings(ScanEnv& env) {
   ScanState& s = env.scan;
   const ConfigRecord& c = env.config;
-  if (!s.settingsLoaded) {
-    s.settingsLoaded = true;
-    s.range.scanLow = c.scanLow;
-    s.range.scanHigh = c.scanHigh;
-    s.range.scanIncrement = c.scanIncrement;
-    s.range.scanLowText = c.scanLowText;
-    s.range.scanHighText = c.scanHighText;
-    s.range.scanIncrementText = c.scanIncrementText;
-    s.currentMode = c.currentMode < 16 ? 16 : c.currentMode;
-    s.resumeDelayIndex = std::clamp(c.resumeDelayIndex, 0, 20);
-    s.resumeDelaySeconds = std::clamp(c.resumeDelaySeconds, 0.0, 50.0);
-    s.sigThreshold =
-        std::clamp(c.sigThreshold == 0 ? 6 : c.sigThreshold, 0, 15);
-    s.quietReadsRequired = std::max(1, c.quietReadsRequired);
-    env.screen.customScanColours = c.customScanColours != 0;
-    if (env.screen.customScanColours) {
-      env.screen.colours = c.scanColours;
-    }
-    s.priorityIntervalSeconds =
-        watchSettings(env.bypass).priorityIntervalSeconds;
+  // Every scan ends by storing these, so the configuration is the current
+  // copy; taking it again lets the main menu's corrections (a dwell out of
+  // range goes back to 2 s) reach the next scan.
+  s.settingsLoaded = true;
+  s.range.scanLow = c.scanLow;
+  s.range.scanHigh = c.scanHigh;
+  s.range.scanIncrement = c.scanIncrement;
+  s.range.scanLowText = c.scanLowText;
+  s.range.scanHighText = c.scanHighText;
+  s.range.scanIncrementText = c.scanIncrementText;
+  s.currentMode = c.currentMode < 16 ? 16 : c.currentMode;
+  s.resumeDelayIndex = std::clamp(c.resumeDelayIndex, 0, 20);
+  s.resumeDelaySeconds = std::clamp(c.resumeDelaySeconds, 0.0, 50.0);
+  s.sigThreshold = std::clamp(c.sigThreshold == 0 ? 6 : c.sigThreshold, 0, 15);
+  s.quietReadsRequired = std::max(1, c.quietReadsRequired);
+  env.screen.customScanColours = c.customScanColours != 0;
+  if (env.screen.customScanColours) {
+    env.screen.colours = c.scanColours;
   }
+  s.priorityIntervalSeconds = watchSettings(env.bypass).priorityIntervalSeconds;
   env.radio.detectionMethod =
       env.radio.catalogue.detection(env.radio.radioKind);
 }

@@ -6,7 +6,7 @@
 namespace tb {
 
 /// The scan settings kept in the configuration, taken into the scan state
-/// once per run (later calls keep what the scans changed).
+/// at the start of every scan.
 void loadScanSettings(ScanEnv& env);
 /// And written back before the configuration is saved.
 void storeScanSettings(ScanEnv& env);
