@@ -21,8 +21,8 @@ struct ScanAppRig : testing::AppRig {
       // A byte costs about a millisecond on the wire.
       p->onWrite = [this](FakeSerialPort&, std::string_view bytes) {
         clock.advance(0.001 * static_cast<double>(bytes.size()));
+        sent += bytes;
       };
-      port = p.get();
       return std::unique_ptr<SerialPort>(std::move(p));
     };
     pastBanner();
@@ -43,7 +43,8 @@ struct ScanAppRig : testing::AppRig {
     return run();
   }
   uint8_t attr(int r, int c) const { return app.shell.screen.at(r, c).attr; }
-  FakeSerialPort* port = nullptr;
+  /// Everything written to the radio (the port itself goes with the link).
+  std::string sent;
 };
 
 TEST(ScanScreen, FrontPanelOfAKind24RangeScan) {
@@ -78,8 +79,7 @@ TEST(ScanScreen, FrontPanelOfAKind24RangeScan) {
     EXPECT_EQ(rig.attr(3, 5), c.caseAttr);
     EXPECT_EQ(rig.attr(16, 12), c.readoutAttr);
     // The scan reached the radio: frequency frames to address 34h.
-    ASSERT_NE(rig.port, nullptr);
-    std::string sent = hexBytes(rig.port->written());
+    std::string sent = hexBytes(rig.sent);
     EXPECT_NE(sent.find("FE FE 34 E0 00 00 25 01 46 01 FD"), std::string::npos);
   }
 }
@@ -118,6 +118,19 @@ TEST(ScanScreen, CompactLayoutDrawsTheDoubleLinePauseRow) {
   EXPECT_EQ(row1.substr(0, 26), std::string(26, '\xCD'));
   // The full panel's name line is covered by the compact window.
   EXPECT_EQ(rig.text(4, 11, 13).find("Icom"), std::string::npos);
+}
+
+TEST(ScanScreen, EnterWhileScanningAsksForANewRange) {
+  ScanAppRig rig;
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key('\r');
+  rig.console.pause(0.2);
+  rig.type("150\r151\r.025\r");
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_EQ(rig.text(13, 27, 19), "150. Mhz to 151 Mhz");
+  EXPECT_EQ(rig.text(16, 60, 9), " .025    ");
+  EXPECT_EQ(rig.app.presets[30].lowText, "150.");
 }
 
 TEST(ScanScreen, EscAtTheIncrementKeepsTheAnsweredLimits) {

@@ -4,6 +4,7 @@
 
 #include "scan/scan_keys.h"
 #include "scan/scan_test_support.h"
+#include "shell/keys.h"
 
 namespace tb {
 namespace {
@@ -123,6 +124,47 @@ TEST(ScanScreen, PriorityLabelAndChannelRate) {
   rig.scan.visitCount = 90;
   updateChannelRate(rig.env);
   EXPECT_EQ(rig.radio.rig.text(5, 36, 9), "CH/Sec 45");
+}
+
+TEST(ScanScreen, TimingLineByKindAndQuickScreen) {
+  struct Case {
+    int kind;
+    int quick;
+    std::string line;
+  } cases[] = {
+      {24, 0, " Icom IC-R7100 TIMING ADJUSTMENT  25.0"},
+      {24, 1, "       <Q>uick Screen Disable #1"},
+      {9, 0, " Drake R-8  TIMING ADJUSTMENT 0.0150"},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig(c.kind);
+    rig.radio.radio.drakeCharDelay = 0.015;
+    drawScanScreen(rig.env);
+    rig.radio.radio.display.quickScreen = c.quick;
+    showTimingLine(rig.env);
+    EXPECT_EQ(rig.radio.rig.text(13, 16, static_cast<int>(c.line.size())),
+              c.line);
+  }
+}
+
+TEST(ScanKeys, AltCStepsThePanelColoursAndKeepsThemAsTheUsersOwn) {
+  ScanRig rig;
+  drawScanScreen(rig.env);  // monochrome: case 7 on 1, dial 7 on 0
+  rig.radio.rig.console.type("1444");
+  rig.radio.rig.console.key(27);
+  handleScanKey(rig.env, key::kAltC);
+  const auto& c = rig.screen.colours;
+  EXPECT_EQ(c[2 * pair::kCase], 8);
+  EXPECT_EQ(c[2 * pair::kDial + 1], 3);
+  // The clock, timing, small-box and grille backgrounds follow the dial's.
+  EXPECT_EQ(c[2 * pair::kClock + 1], 3);
+  EXPECT_EQ(c[2 * pair::kGrille + 1], 3);
+  EXPECT_EQ(c[2 * pair::kReadout + 1], 0);
+  EXPECT_TRUE(rig.screen.customScanColours);
+  EXPECT_EQ(rig.radio.rig.shell.screen.at(3, 5).attr, colourAttribute(8, 1));
+  // A redraw keeps the user's colours instead of deriving them again.
+  drawScanScreen(rig.env);
+  EXPECT_EQ(rig.screen.colours[2 * pair::kCase], 8);
 }
 
 }  // namespace
