@@ -32,6 +32,11 @@ cleanup() {
   tmx kill-server >/dev/null 2>&1
   if [[ -n $rig_pid ]]; then
     kill "$rig_pid" 2>/dev/null
+    for ((i = 0; i < 30; i++)); do
+      kill -0 "$rig_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$rig_pid" 2>/dev/null
     wait "$rig_pid" 2>/dev/null
   fi
   rm -rf "$scratch"
@@ -41,7 +46,9 @@ trap cleanup EXIT
 mkdir "$scratch/work"
 cp "$source_dir"/data/* "$scratch/work"/
 
-"$rigsim" --address=52 --log="$scratch/rig.log" >"$scratch/rig.out" 2>&1 &
+# 146.0500 MHz is busy: the scan must stop and hold there.
+"$rigsim" --address=52 --signal=146.05 --log="$scratch/rig.log" \
+  >"$scratch/rig.out" 2>&1 &
 rig_pid=$!
 for ((i = 0; i < 50; i++)); do
   [[ -s $scratch/rig.out ]] && break
@@ -130,12 +137,22 @@ if grep -q '^RX FE FE 34 E0 00 00 00 00 46 01 FD$' "$log" &&
 else
   fail "the first channels of the range are not in the emulator's log"
 fi
+if wait_for 10 "Frequency. 0146.05000" 6 && wait_for 3 "[0:" 10; then
+  pass "the busy channel holds the scan, with the signal bar"
+else
+  fail "the scan did not stop on the busy 146.05 MHz"
+fi
+if grep -q '^RX FE FE 34 E0 15 01 FD$' "$log"; then
+  pass "the squelch is asked on every channel"
+else
+  fail "no squelch query in the emulator's log"
+fi
 before=$(frames)
 sleep 1
 if (($(frames) > before)); then
-  pass "scanning ($(($(frames) - before)) frames in a second)"
+  pass "listening ($(($(frames) - before)) frames in a second)"
 else
-  fail "no frames while scanning"
+  fail "no frames while holding the busy channel"
 fi
 
 tmx send-keys -t scan Escape

@@ -5,6 +5,8 @@
 
 #include "files/random_store.h"
 #include "platform/program_error.h"
+#include "radio/detection.h"
+#include "radio/signal_letter.h"
 #include "radio/tuning.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
@@ -223,21 +225,35 @@ ListenResult listenStep(ScanEnv& env) {
   if (env.listenSource) {
     return env.listenSource();
   }
-  // STAND-IN: the radio layer's signal reading is not in yet, so no channel
-  // is ever heard.
+  ListenState& l = env.radio.listen;
+  l.scanDelay = env.scan.resumeDelaySeconds;
+  l.sigThreshold = env.scan.sigThreshold;
+  l.settleReadings = env.scan.settleReadings;
+  std::string letter = ReadSignalLetter(env.sh, env.radio);
+  env.scan.settleReadings = l.settleReadings;
   ListenResult r;
-  r.keyWaiting = keyWaiting(env.sh);
+  // An empty letter is undecided: neither activity nor silence.
+  r.letter = letter.empty() ? '!' : letter[0];
+  r.confirmed = l.confirmed;
+  r.keyWaiting = l.keyAbandoned;
   return r;
 }
 
 void scanSetRemote(ScanEnv& env, int fromState) {
   ScanState& s = env.scan;
+  ListenState& l = env.radio.listen;
   if (fromState == 0 || fromState == 1) {
-    s.remoteState = fromState == 0 ? 0 : 1;
+    s.remoteState = fromState;
+    l.remoteState = fromState;
   }
-  // STAND-IN: the radio layer's hand-over sends the family's commands; here
-  // only the state moves (0 -> under PC control = 1, 1 -> released = 0).
+  if (fromState == 0) {
+    l.remoteLatch = s.remoteLatch ? 1 : 0;
+  }
+  // The scan's own notion follows every call (0 -> under PC control = 1,
+  // 1 -> released = 0); the radio layer sends the kind's commands, if any.
   s.remoteState = s.remoteState == 0 ? 1 : 0;
+  withRetry(env.sh, env.errors, "SetRemoteState",
+            [&] { SetRemoteState(env.sh, env.radio); });
 }
 
 int logHit(ScanEnv& env, int /*level*/) {
@@ -309,6 +325,7 @@ void watchChannel(ScanEnv& env) {
   s.readingsTaken = 0;
   s.activityStart = monoNow(env);
   env.screen.largeShown = false;
+  beginWatch(env.radio.listen);
   if (env.radio.detectionMethod == 3) {
     return;
   }

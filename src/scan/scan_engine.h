@@ -4,15 +4,14 @@
 
 namespace tb {
 
-/// One reading of the tuned channel. Every reading of the engine goes
-/// through here. STAND-IN until the radio layer's signal reading is in:
-/// a test's scripted radio (ScanEnv::listenSource) answers when set,
-/// otherwise nothing is heard on any channel.
+/// One reading of the tuned channel: the radio layer's ReadSignalLetter
+/// with the scan's dwell, threshold and settle count, or a test's scripted
+/// radio (ScanEnv::listenSource) when one is set.
 ListenResult listenStep(ScanEnv& env);
 
 /// Hands the radio to the PC (from state 0) or to its front panel (from
-/// state 1); `fromState` -1 toggles. STAND-IN for the radio layer's own
-/// hand-over: it keeps remoteState and remoteLatch, sends nothing.
+/// state 1); `fromState` -1 toggles. The radio layer sends the kind's
+/// commands; ScanState::remoteState keeps the scan's side of it.
 void scanSetRemote(ScanEnv& env, int fromState);
 
 /// Where a hit is logged. Logging to the file arrives with the logging

@@ -184,6 +184,7 @@ void timingKey(ScanEnv& env, int key) {
     case kind::kIcR9000:
       if (env.radio.detectionMethod == 0) {
         cfg.scanTimingA = 0.001 * d.timingAdjust;
+        env.radio.listen.icomSquelchPause = cfg.scanTimingA;
       } else {
         env.scan.quietReadsRequired = d.timingAdjust;
       }
@@ -259,7 +260,7 @@ void handleScanKey(ScanEnv& env, int key) {
       s.exitRequest = ScanExit::kMenu;
       s.remoteLatch = false;
       scanSetRemote(env, 1);
-      CloseRadioLink(env.radio);
+      // The main menu closes the link once it has released the radio.
       closeWindows(sh, 5);
       return;
     case kF1:

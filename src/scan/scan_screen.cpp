@@ -548,6 +548,9 @@ void installScanDisplay(ScanEnv& env) {
     showLargeLines(*e, std::string(text));
   };
   env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
+  ListenHooks& l = env.radio.listen.hooks;
+  l.showSignalBar = [e](int level) { drawSignalBar(*e, level); };
+  l.refreshThresholdScale = [e] { drawThresholdRuler(*e); };
 }
 
 void removeScanDisplay(ScanEnv& env) {
@@ -556,6 +559,8 @@ void removeScanDisplay(ScanEnv& env) {
   h.showStatus = nullptr;
   h.refreshClock = nullptr;
   h.showLargeFrequency = nullptr;
+  env.radio.listen.hooks.showSignalBar = nullptr;
+  env.radio.listen.hooks.refreshThresholdScale = nullptr;
   env.radio.display.compactLayout = false;
   env.radio.display.layoutStep = 0;
 }

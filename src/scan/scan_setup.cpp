@@ -20,8 +20,8 @@ namespace {
 constexpr double kKilohertzAbove = 2200;
 
 /// The scan screen's lifetime: drawn and hooked into the tuning display on
-/// entry; unhooked, the radio released and the link closed on every way
-/// out (Esc, a prompt's Esc, the error handler's way to the menu).
+/// entry; unhooked and its settings stored on every way out (Esc, a
+/// prompt's Esc, the error handler's way to the menu).
 class ScanSession {
  public:
   explicit ScanSession(ScanEnv& env) : env_(env) {
@@ -36,12 +36,12 @@ class ScanSession {
     env.screen.rateSince = env.sh.platform.clock.monotonic();
     env.screen.rateVisits = env.scan.visitCount;
   }
+  // No radio traffic here: this also runs while an error unwinds. The
+  // main menu releases the radio and closes its link on the way in.
   ~ScanSession() {
     ScanState& s = env_.scan;
-    if (s.remoteState == 1) {
-      s.remoteLatch = false;
-      scanSetRemote(env_, 1);
-    }
+    s.remoteLatch = false;
+    s.remoteState = 0;
     s.running = false;
     s.paused = false;
     removeScanDisplay(env_);
@@ -50,7 +50,6 @@ class ScanSession {
     env_.screen.layoutStep = 0;
     env_.screen.compactLayout = 0;
     env_.sh.functionKeys[4] = 0;
-    CloseRadioLink(env_.radio);
     storeScanSettings(env_);
   }
   ScanSession(const ScanSession&) = delete;
