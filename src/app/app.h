@@ -9,6 +9,7 @@
 #include "files/utilities_context.h"
 #include "platform/printer.h"
 #include "radio/radio_state.h"
+#include "scan/scan_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -45,6 +46,9 @@ struct App {
   PromptData prompts;
   /// The utilities menu's and list editor's state between runs.
   UtilitiesState utilities;
+  /// The scan engine's state and the scan screen's, kept between scans.
+  ScanState scan;
+  ScanScreenState scanScreen;
   /// Per-screen flags the main menu's Redraw resets.
   bool multibankChoice = false;
   bool rememberedMultibank = false;

@@ -170,7 +170,7 @@ namespace {
 
 TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
   for (const char* k :
-       {"A", "F", "1", "2", "4", "5", "9", "Z", "x"}) {
+       {"A", "F", "1", "4", "5", "9", "Z", "x"}) {
     testing::AppRig rig;
     rig.pastBanner();
     rig.type(k);

@@ -14,6 +14,7 @@
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
+#include "scan/scan_setup.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -36,6 +37,12 @@ std::string importProgramPath() {
 }
 
 }  // namespace
+
+ScanEnv scanEnv(App& app) {
+  return ScanEnv{app.shell,  app.errors,   app.radio,      app.config,
+                 app.files,  app.spectrum, app.presets,    app.banks,
+                 app.bypass, app.scan,     app.scanScreen, {}};
+}
 
 void startUpReadDataFiles(App& app) {
   const auto& dir = app.shell.platform.workDir;
@@ -69,6 +76,8 @@ std::string radioMenuLine(App& app) {
 
 void storeSubsystemSettings(App& app) {
   storeRadioSettings(app.radio, app.config);
+  ScanEnv env = scanEnv(app);
+  storeScanSettings(env);
   const FrequencyFile& file = app.files.file;
   app.config.dataPath = file.dataPath;
   app.config.fileStem = file.fileStem;
@@ -165,6 +174,18 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       return SelectRadio(app.shell, app.radio, app.config);
     case '\\':
       return radioOptions(app.shell, app.radio, app.config);
+    case '2': {
+      ScanEnv env = scanEnv(app);
+      return setUpRangeScan(env);
+    }
+    case '4': {
+      ScanEnv env = scanEnv(app);
+      return quickRangeScan(env);
+    }
+    case '5': {
+      ScanEnv env = scanEnv(app);
+      return setUpRecordScan(env);
+    }
     default:
       return MenuEntry::kResume;
   }

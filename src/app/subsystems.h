@@ -12,6 +12,9 @@
 
 namespace tb {
 
+/// The subsystems a scan works with.
+ScanEnv scanEnv(App& app);
+
 /// Start-up reads of the companion data files (bypass list, macros,
 /// presets) before the banner.
 void startUpReadDataFiles(App& app);

@@ -14,6 +14,12 @@ double SystemClock::now() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
+double SystemClock::monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
 void SystemClock::sleep(double seconds) {
   // Callers clamp their delays; this only keeps the conversion below
   // defined whatever arrives (a day is longer than any wait here).

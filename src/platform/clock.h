@@ -14,12 +14,17 @@ class Clock {
   virtual double now() = 0;
   /// Sleeps; the fake clock advances at once.
   virtual void sleep(double seconds) = 0;
+  /// Seconds on a clock that only moves forward and ignores changes of the
+  /// time of day (midnight, a corrected system clock): what every interval
+  /// is measured on.
+  virtual double monotonic() = 0;
 };
 
 class SystemClock : public Clock {
  public:
   double now() override;
   void sleep(double seconds) override;
+  double monotonic() override;
 };
 
 class FakeClock : public Clock {
@@ -30,13 +35,21 @@ class FakeClock : public Clock {
   void sleep(double seconds) override {
     if (seconds > 0) {
       now_ += seconds;
+      mono_ += seconds;
     }
   }
-  void advance(double seconds) { now_ += seconds; }
+  double monotonic() override { return mono_; }
+  void advance(double seconds) {
+    now_ += seconds;
+    mono_ += seconds;
+  }
+  /// Sets the time of day only, as a user correcting the clock would: the
+  /// monotonic reading does not jump.
   void set(double epoch) { now_ = epoch; }
 
  private:
   double now_;
+  double mono_ = 1000.0;
 };
 
 /// Broken-down local time of an epoch value (uses the process time zone).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "family_emulator.h"
+#include "line_pacing.h"
 #include "rigsim_options.h"
 #include "tnc_emulator.h"
 
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
+  int baud = 0;
+  int byteBits = 10;
+  if (!tb::rigsim::takePacingOptions(args, baud, byteBits, error)) {
+    std::fprintf(stderr, "tunebox-rigsim: %s (try --help)\n", error.c_str());
+    return 2;
+  }
   auto parsed = tb::rigsim::parseRigsimOptions(args, error);
   if (!parsed) {
     std::fprintf(stderr, "tunebox-rigsim: %s (try --help)\n", error.c_str());
@@ -59,6 +66,7 @@ int main(int argc, char** argv) {
   }
   if (parsed->help) {
     std::fputs(tb::rigsim::rigsimUsage().c_str(), stdout);
+    std::fputs(tb::rigsim::pacingUsage(), stdout);
     return 0;
   }
   const tb::rigsim::EmulatorOptions& options = parsed->emulator;
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
 
   auto radio = tb::rigsim::makeEmulator(
       {parsed->family, parsed->kind, parsed->model, options});
+  tb::rigsim::LinePacing pacing(baud, byteBits);
+  // Only a CI-V bus echoes what the controller sends.
+  const bool echoes = parsed->family == "icom" && options.echo;
   double start = monotonicNow();
   size_t framesLogged = 0;
   size_t answersLogged = 0;
@@ -134,15 +145,32 @@ int main(int argc, char** argv) {
       continue;
     }
     char buf[512];
-    ssize_t n = read(master, buf, sizeof buf);
+    // Paced, the bus is taken a few bytes at a time, as a UART would.
+    const size_t chunk = pacing.enabled() ? 16 : sizeof buf;
+    ssize_t n = read(master, buf, chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       continue;
     }
     if (n <= 0) {
       break;
     }
+    size_t framesBefore = radio->commands.size();
+    if (pacing.enabled()) {
+      tb::rigsim::waitUntil(pacing.received(monotonicNow(),
+                                            static_cast<size_t>(n),
+                                            static_cast<size_t>(n) == chunk));
+    }
     std::string out = radio->receive(
         std::string_view(buf, static_cast<size_t>(n)), monotonicNow() - start);
+    if (pacing.enabled()) {
+      // The echo came back while the frame went out; the answer follows.
+      size_t echoed = 0;
+      for (size_t f = framesBefore; f < radio->commands.size(); ++f) {
+        echoed += echoes ? radio->commands[f].size() : 0;
+      }
+      tb::rigsim::waitUntil(
+          pacing.answered(out.size() > echoed ? out.size() - echoed : 0));
+    }
     if (log != nullptr) {
       for (; framesLogged < radio->commands.size(); ++framesLogged) {
         std::fprintf(log, "RX %s\n",
@@ -154,16 +182,8 @@ int main(int argc, char** argv) {
       }
       std::fflush(log);
     }
-    size_t done = 0;
-    while (done < out.size()) {
-      ssize_t w = write(master, out.data() + done, out.size() - done);
-      if (w < 0 && errno == EINTR) {
-        continue;
-      }
-      if (w <= 0) {
-        break;
-      }
-      done += static_cast<size_t>(w);
+    if (!tb::rigsim::writeToBus(master, out)) {
+      break;
     }
   }
   if (log != nullptr) {

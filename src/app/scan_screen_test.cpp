@@ -1,0 +1,150 @@
+// The scan screen of the whole program: started from the main menu on a
+// kind 24 radio behind a fake port.
+#include <gtest/gtest.h>
+
+#include "app/app_rig.h"
+#include "platform/fake_serial_port.h"
+#include "radio/framing.h"
+
+namespace tb {
+namespace {
+
+struct ScanAppRig : testing::AppRig {
+  explicit ScanAppRig(int colourMonitor = 0) {
+    app.config.radioKind = kind::kIcR7100;
+    app.config.colourMonitor() = colourMonitor;
+    app.config.colourTable[28] = colourMonitor;
+    app.radio.link.comPorts.com1 = "/dev/fake1";
+    app.radio.link.makePort = [this] {
+      auto p = std::make_unique<FakeSerialPort>(clock);
+      p->lines.present = false;
+      // A byte costs about a millisecond on the wire.
+      p->onWrite = [this](FakeSerialPort&, std::string_view bytes) {
+        clock.advance(0.001 * static_cast<double>(bytes.size()));
+        sent += bytes;
+      };
+      return std::unique_ptr<SerialPort>(std::move(p));
+    };
+    pastBanner();
+  }
+  /// Main menu "2" and the three range answers.
+  void startRange(const char* low, const char* high, const char* inc) {
+    type("2");
+    type(low);
+    type("\r");
+    type(high);
+    type("\r");
+    type(inc);
+    type("\r");
+  }
+  /// The scan runs this long after the last key, then the run ends.
+  bool runFor(double seconds) {
+    console.idleLimitSeconds = seconds;
+    return run();
+  }
+  uint8_t attr(int r, int c) const { return app.shell.screen.at(r, c).attr; }
+  /// Everything written to the radio (the port itself goes with the link).
+  std::string sent;
+};
+
+TEST(ScanScreen, FrontPanelOfAKind24RangeScan) {
+  struct Case {
+    int colourMonitor;
+    uint8_t caseAttr;
+    uint8_t readoutAttr;
+  } cases[] = {{0, colourAttribute(7, 1), colourAttribute(7, 0)},
+               {1, colourAttribute(14, 7), colourAttribute(14, 4)}};
+  for (const Case& c : cases) {
+    ScanAppRig rig(c.colourMonitor);
+    rig.startRange("146", "147", ".0125");
+    EXPECT_FALSE(rig.runFor(1.0));
+    SCOPED_TRACE(c.colourMonitor);
+    EXPECT_EQ(rig.text(1, 32, 15), " T U N E B O X ");
+    std::string name = rig.text(4, 9, 63);
+    EXPECT_EQ(name.substr(2, 13), "Icom IC-R7100");
+    EXPECT_EQ(name.substr(63 - 29), "Kestrel Receiver/Transceiver ");
+    EXPECT_EQ(rig.text(6, 27, 11), "Frequency. ");
+    EXPECT_EQ(rig.text(6, 48, 4), " MHZ");
+    EXPECT_EQ(rig.text(11, 28, 24), "Relative Signal Strength");
+    EXPECT_EQ(rig.text(13, 27, 19), "146. Mhz to 147 Mhz");
+    EXPECT_EQ(rig.text(14, 34, 17), std::string(17, '\xCD'));
+    EXPECT_EQ(rig.text(16, 12, 6), " 0.000");
+    EXPECT_EQ(rig.text(16, 60, 9), " .0125   ");
+    EXPECT_EQ(rig.text(17, 10, 13), "Delay Seconds");
+    EXPECT_EQ(rig.text(17, 58, 13), "Increment Mhz");
+    EXPECT_EQ(rig.text(7, 12, 3), " \\ ");
+    EXPECT_EQ(rig.text(8, 33, 17), std::string(17, '\xCD'));
+    EXPECT_NE(rig.row(23).find(" F1 or F2 = Help  "), std::string::npos);
+    EXPECT_NE(rig.row(25).find("Slow/Fast"), std::string::npos);
+    EXPECT_EQ(rig.attr(3, 5), c.caseAttr);
+    EXPECT_EQ(rig.attr(16, 12), c.readoutAttr);
+    // The scan reached the radio: frequency frames to address 34h.
+    std::string sent = hexBytes(rig.sent);
+    EXPECT_NE(sent.find("FE FE 34 E0 00 00 25 01 46 01 FD"), std::string::npos);
+  }
+}
+
+TEST(ScanScreen, SpacePausesWithTheRangeLegendAndEscLeaves) {
+  ScanAppRig rig;
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key(' ');
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_EQ(rig.text(4, 9 + 26, 11), " P A U S E ");
+  EXPECT_NE(rig.row(25).find("Bkwrd."), std::string::npos);
+  EXPECT_NE(rig.row(25).find("-Restart"), std::string::npos);
+
+  ScanAppRig again;
+  again.startRange("146", "147", ".0125");
+  again.console.pause(0.5);
+  again.console.key(27);
+  EXPECT_FALSE(again.runFor(0.5));
+  EXPECT_EQ(again.text(9, 15, 34), "< A >    Radio Scanning Selections");
+  EXPECT_FALSE(again.app.radio.link.serial);  // the radio's port is closed
+  EXPECT_EQ(again.app.scan.remoteState, 0);   // and the radio released
+}
+
+TEST(ScanScreen, CompactLayoutDrawsTheDoubleLinePauseRow) {
+  ScanAppRig rig;
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.3);
+  rig.console.key('W');
+  rig.console.pause(0.3);
+  rig.console.key(' ');
+  EXPECT_FALSE(rig.runFor(0.3));
+  EXPECT_EQ(static_cast<uint8_t>(rig.text(1, 8, 1)[0]), 201);
+  std::string row1 = rig.text(1, 9, 63);
+  EXPECT_EQ(row1.substr(26, 11), " P A U S E ");
+  EXPECT_EQ(row1.substr(0, 26), std::string(26, '\xCD'));
+  // The full panel's name line is covered by the compact window.
+  EXPECT_EQ(rig.text(4, 11, 13).find("Icom"), std::string::npos);
+}
+
+TEST(ScanScreen, EnterWhileScanningAsksForANewRange) {
+  ScanAppRig rig;
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key('\r');
+  rig.console.pause(0.2);
+  rig.type("150\r151\r.025\r");
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_EQ(rig.text(13, 27, 19), "150. Mhz to 151 Mhz");
+  EXPECT_EQ(rig.text(16, 60, 9), " .025    ");
+  EXPECT_EQ(rig.app.presets[30].lowText, "150.");
+}
+
+TEST(ScanScreen, EscAtTheIncrementKeepsTheAnsweredLimits) {
+  ScanAppRig rig;
+  rig.type("2");
+  rig.type("150\r");
+  rig.type("151\r");
+  rig.console.key(27, 0.05);
+  EXPECT_FALSE(rig.runFor(0.2));
+  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+  EXPECT_EQ(rig.app.scan.range.scanLow, 150);
+  EXPECT_EQ(rig.app.scan.range.scanHigh, 151);
+  EXPECT_FALSE(rig.app.radio.link.serial);
+}
+
+}  // namespace
+}  // namespace tb

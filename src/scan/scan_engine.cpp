@@ -1,0 +1,894 @@
+#include "scan/scan_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/random_store.h"
+#include "platform/program_error.h"
+#include "radio/detection.h"
+#include "radio/signal_letter.h"
+#include "radio/tuning.h"
+#include "scan/scan_keys.h"
+#include "scan/scan_screen.h"
+#include "shell/clock_display.h"
+#include "shell/format.h"
+#include "shell/keys.h"
+#include "shell/messages.h"
+
+namespace tb {
+
+namespace {
+
+/// A watch that comes back sooner than this did not wait on anything (no
+/// reading, or a source that answers at once): the caller then waits in
+/// the key poll instead of going round again, so nothing spins.
+constexpr double kShortestWatch = 0.02;
+/// How long such a caller waits for a key before it looks again.
+constexpr double kIdleSlice = 0.25;
+/// A paused channel that is not listened to only needs the clock and the
+/// priority interval looked after: once a second.
+constexpr double kPausedSlice = 1.0;
+/// I/O errors in a row that a reading repeats silently before the radio
+/// counts as gone.
+constexpr int kSilentIoRepeats = 3;
+
+double monoNow(ScanEnv& env) { return env.sh.platform.clock.monotonic(); }
+
+/// The terminal is brought up to date at most this often while the scan
+/// runs flat out; every wait shows the screen anyway.
+constexpr double kPresentInterval = 0.05;
+
+void presentNow(ScanEnv& env) {
+  double now = monoNow(env);
+  if (now - env.screen.presentedAt >= kPresentInterval) {
+    env.screen.presentedAt = now;
+    env.sh.present();
+  }
+}
+
+bool isRandom(const ScanEnv& env) {
+  return env.files.file.fileFormat == FileFormat::kRandom;
+}
+
+int clampChannel(int index) {
+  return std::clamp(index, 0, kBirdieChannels - 1);
+}
+
+/// Puts a key back so that the next key read gets it again.
+void pushBackKey(Shell& sh, int code) {
+  RawKey k;
+  if (code >= 100 && code != '|' && code < 256 &&
+      !(code >= 'a' && code <= 'z')) {
+    k.scanCode = code - 100;
+  } else {
+    k.ch = code;
+  }
+  sh.pendingKey = k;
+  sh.pendingKeyValid = true;
+}
+
+/// Reads a waiting key (upper-cased), or -1. The key is also the shared
+/// last-key text, which a confirmation then needs one reading more for.
+int readScanKey(ScanEnv& env) {
+  int code = readKeyNow(env.sh);
+  if (code < 0) {
+    env.sh.lastKey.clear();
+    return -1;
+  }
+  code = upperKey(code);
+  env.sh.lastKey = std::string(1, static_cast<char>(code));
+  return code;
+}
+
+/// Waits in the key poll for up to `seconds` (the key stays waiting).
+void idleWait(ScanEnv& env, double seconds, double slice = kIdleSlice) {
+  if (seconds <= 0) {
+    return;
+  }
+  timedWait(env.sh, std::min(seconds, slice));
+}
+
+ScanChannel currentChannel(const ScanState& s) {
+  return ScanChannel{
+      s.stepBase,     s.rangeStep,  s.currentFrequency, s.currentFrequencyText,
+      s.currentMode,  s.attenuator, s.bandwidth,        s.agc,
+      s.currentRecord};
+}
+
+void restoreChannel(ScanState& s, const ScanChannel& c) {
+  s.stepBase = c.stepBase;
+  s.rangeStep = c.rangeStep;
+  s.currentFrequency = c.frequency;
+  s.currentFrequencyText = c.text;
+  s.currentMode = c.mode;
+  s.attenuator = c.attenuator;
+  s.bandwidth = c.bandwidth;
+  s.agc = c.agc;
+}
+
+/// Loads the priority record as the current channel and tunes it.
+void tunePriorityChannel(ScanEnv& env) {
+  ScanState& s = env.scan;
+  FrequencyFile& f = env.files.file;
+  int n = std::clamp(f.priorityRecord, 1, kRecordCapacity);
+  const FrequencyRecord& r = f.record(n);
+  s.displaced = currentChannel(s);
+  s.currentFrequencyText = r.frequency;
+  s.currentFrequency = basicVal(r.frequency);
+  s.currentMode = r.mode;
+  s.attenuator = r.attenuator;
+  s.bandwidth = r.bandwidth;
+  s.agc = r.agc;
+  s.priorityDisplaced = true;
+  s.prioritySampling = true;
+  env.radio.tuning.returnAfterTune = true;
+  tuneCurrent(env, true);
+  env.radio.tuning.returnAfterTune = false;
+  showPriorityLabel(env, n);
+}
+
+/// One reading under the watch's error rules: an I/O error repeats the
+/// reading (a few times), a radio that is gone gets the device message
+/// (Enter retries, Esc leaves for the menu), anything else skips it.
+ListenResult guardedReading(ScanEnv& env) {
+  int ioRepeats = 0;
+  for (;;) {
+    try {
+      return listenStep(env);
+    } catch (const ProgramError& e) {
+      int code = e.code();
+      if (code == errc::kDeviceIo && ++ioRepeats <= kSilentIoRepeats) {
+        continue;
+      }
+      if (code == errc::kDeviceIo || code == errc::kDeviceUnavailable ||
+          code == errc::kDeviceTimeout || code == errc::kDeviceFault) {
+        // A radio that keeps failing would otherwise be asked again and
+        // again without a word: the user decides.
+        int shown = code == errc::kDeviceIo ? errc::kDeviceUnavailable : code;
+        if (handleError(env.sh, env.errors, shown, e.location(), e.what()) ==
+            ErrorOutcome::kRetry) {
+          ioRepeats = 0;
+          continue;
+        }
+      }
+      ListenResult skipped;
+      skipped.letter = '!';
+      return skipped;
+    }
+  }
+}
+
+void addToBypass(BypassList& list, const std::string& text) {
+  for (int i = 1; i <= kBypassFrequencies; ++i) {
+    if (!list.entries[i].empty() && sameFrequency(list.entries[i], text)) {
+      return;
+    }
+  }
+  for (int i = 1; i <= kBypassFrequencies; ++i) {
+    if (trimRight(list.entries[i]).empty()) {
+      list.entries[i] = formatFrequency(text);
+      recountBypass(list);
+      return;
+    }
+  }
+}
+
+void markBirdie(ScanEnv& env, const WatchSettings& w) {
+  if (isRandom(env)) {
+    return;
+  }
+  ScanState& s = env.scan;
+  env.spectrum.birdieFlags[clampChannel(s.channelIndex)] = 1;
+  if (!w.birdieLockout) {
+    return;
+  }
+  if (s.scanKind == 1 && s.currentRecord >= 1 &&
+      s.currentRecord <= kRecordCapacity) {
+    env.files.file.record(s.currentRecord).selected = 0;
+  }
+  addToBypass(env.bypass, s.currentFrequencyText);
+}
+
+/// Echoes and answers nobody asked to read (a scan that only tunes) are
+/// dropped before the next command, as a full receive buffer would drop
+/// them; left waiting they would stall a bus that echoes every frame.
+void discardWaiting(ScanEnv& env) {
+  RadioLink& link = env.radio.link;
+  if (!link.serial || !link.serial->isOpen() ||
+      link.serial->direction() == PortDirection::kOutputOnly) {
+    return;
+  }
+  try {
+    for (int chunk = 0; chunk < 16 && link.serial->waiting() > 0; ++chunk) {
+      link.serial->readAll();
+    }
+  } catch (const ProgramError&) {
+    // A port that fails here fails again on the write, which reports it.
+  }
+}
+
+void nextRecord(ScanEnv& env) {
+  ScanState& s = env.scan;
+  int count =
+      isRandom(env) ? env.files.store.recordCount : env.files.file.recordCount;
+  count = std::max(count, 1);
+  if (s.recordDirection == 0) {
+    s.currentRecord = s.currentRecord >= count ? 1 : s.currentRecord + 1;
+  } else {
+    s.currentRecord = s.currentRecord <= 1 ? count : s.currentRecord - 1;
+  }
+}
+
+}  // namespace
+
+ListenResult listenStep(ScanEnv& env) {
+  if (env.listenSource) {
+    return env.listenSource();
+  }
+  ListenState& l = env.radio.listen;
+  l.scanDelay = env.scan.resumeDelaySeconds;
+  l.sigThreshold = env.scan.sigThreshold;
+  l.settleReadings = env.scan.settleReadings;
+  std::string letter = ReadSignalLetter(env.sh, env.radio);
+  env.scan.settleReadings = l.settleReadings;
+  ListenResult r;
+  // An empty letter is undecided: neither activity nor silence.
+  r.letter = letter.empty() ? '!' : letter[0];
+  r.confirmed = l.confirmed;
+  r.keyWaiting = l.keyAbandoned;
+  return r;
+}
+
+void scanSetRemote(ScanEnv& env, int fromState) {
+  ScanState& s = env.scan;
+  ListenState& l = env.radio.listen;
+  if (fromState == 0 || fromState == 1) {
+    s.remoteState = fromState;
+    l.remoteState = fromState;
+  }
+  if (fromState == 0) {
+    l.remoteLatch = s.remoteLatch ? 1 : 0;
+  }
+  // The scan's own notion follows every call (0 -> under PC control = 1,
+  // 1 -> released = 0); the radio layer sends the kind's commands, if any.
+  s.remoteState = s.remoteState == 0 ? 1 : 0;
+  withRetry(env.sh, env.errors, "SetRemoteState",
+            [&] { SetRemoteState(env.sh, env.radio); });
+}
+
+int logHit(ScanEnv& env, int /*level*/) {
+  ++env.scan.hitsLogged;
+  return env.scan.scanKind == 1 ? env.scan.currentRecord : 0;
+}
+
+void countHit(ScanEnv& env, int /*record*/) { ++env.scan.hitsCounted; }
+
+WatchSettings watchSettings(const BypassList& bypass) {
+  WatchSettings w;
+  w.birdieLockout = basicVal(bypass.entries[29]) != 0;
+  int rate =
+      static_cast<int>(std::clamp(basicVal(bypass.entries[30]), 0.0, 86400.0));
+  w.priorityIntervalSeconds = rate == 0 ? 10 : rate;
+  w.continueAfterText = trimRight(bypass.entries[31]);
+  w.continueAfterSeconds =
+      std::clamp(basicVal(bypass.entries[31]), 0.0, 86400.0);
+  w.squelchDelaySeconds = std::clamp(basicVal(bypass.entries[35]), 0.0, 3600.0);
+  return w;
+}
+
+int quietReadsNeeded(const ScanEnv& env) {
+  int k = env.radio.radioKind;
+  int m = env.radio.detectionMethod;
+  int q = std::max(1, env.scan.quietReadsRequired);
+  if (k == kind::kOptoScan && m == 5) {
+    return env.screen.spectrumShown ? 7 : 3;
+  }
+  bool group = (k >= 0 && k <= 2) || k == 5 || k == 7 || k == 8 || k == 9 ||
+               (k >= 13 && k <= 23) || (k >= 26 && k <= 30);
+  if (group) {
+    return m != 0 ? q : 1;
+  }
+  if (k == kind::kIcR7100 || k == kind::kIcR9000) {
+    return m == 0 ? 4 : q;
+  }
+  return 1;
+}
+
+void placeOnStep(ScanState& s) {
+  s.currentFrequency =
+      s.stepBase + static_cast<double>(s.rangeStep) * s.range.scanIncrement;
+  s.currentFrequencyText = numberText(s.currentFrequency);
+}
+
+void tuneCurrent(ScanEnv& env, bool priorityVisit) {
+  ScanState& s = env.scan;
+  RadioState& radio = env.radio;
+  s.hitLogged = false;
+  s.keyInterrupt = false;
+  radio.tuning.mode = s.currentMode < 16 ? 16 : s.currentMode;
+  env.errors.deviceRetryCount = 0;
+  discardWaiting(env);
+  bool byText = priorityVisit || s.scanKind == 1;
+  withRetry(env.sh, env.errors, "TuneRadio", [&] {
+    if (byText) {
+      TuneRadio(env.sh, radio, std::string_view(s.currentFrequencyText));
+    } else {
+      TuneRadio(env.sh, radio, s.currentFrequency);
+    }
+  });
+  s.bypassed = radio.tuning.skipped;
+}
+
+void watchChannel(ScanEnv& env) {
+  ScanState& s = env.scan;
+  Shell& sh = env.sh;
+  s.readingsTaken = 0;
+  s.activityStart = monoNow(env);
+  env.screen.largeShown = false;
+  beginWatch(env.radio.listen);
+  if (env.radio.detectionMethod == 3) {
+    return;
+  }
+  if (env.radio.radioKind == 8 && s.paused && !env.radio.tuning.autoRead) {
+    return;
+  }
+  WatchSettings w = watchSettings(env.bypass);
+  double squelchDelay = w.squelchDelaySeconds;
+  s.activeNow = false;
+  s.hitPending = false;
+  s.forcedAdvance = false;
+  s.activeReads = 0;
+  s.quietReads = 0;
+  s.rewatchRequested = false;
+  s.wasActive = false;
+  if (s.keyInterrupt || s.hitLogged) {
+    return;
+  }
+  s.lastActiveTime = monoNow(env);
+  const int quietNeeded = quietReadsNeeded(env);
+  bool keyExit = false;
+  for (;;) {
+    if (keyWaiting(sh)) {
+      keyExit = true;
+      break;
+    }
+    s.activeNow = false;
+    presentNow(env);
+    ListenResult r = guardedReading(env);
+    ++s.readingsTaken;
+    if (env.radio.radioKind == kind::kOptoScan && s.readingsTaken == 1) {
+      squelchDelay = std::max(squelchDelay, 0.5);
+    }
+    if (r.keyWaiting) {
+      keyExit = true;
+      break;
+    }
+    char letter = r.letter;
+    if (letter > 'P' && letter <= 'Z') {
+      letter = 'P';
+    }
+    double now = monoNow(env);
+    if (letter >= 'A' && letter <= 'P') {
+      if (env.screen.layoutStep == 2) {
+        largeLetterText(env);
+      }
+      s.activeNow = true;
+      s.activeReads =
+          r.confirmed ? std::max(s.activeReads, 10) : s.activeReads + 1;
+      s.lastActiveTime = now;
+      int needed = sh.lastKey.empty() ? 3 : 4;
+      if (s.activeReads <= needed) {
+        if (!s.wasActive) {
+          s.activityStart = now;
+        }
+        continue;
+      }
+      // A confirmed reading.
+      ShowTuning(sh, env.radio);
+      showClock(sh, false);
+      if (env.radio.tuning.autoRead) {
+        withRetry(sh, env.errors, "ReadBackTuning",
+                  [&] { ReadBackTuning(sh, env.radio); });
+      }
+      samplePriorityBusy(env, true);
+      s.hitPending = true;
+      s.wasActive = true;
+      s.quietReads = 0;
+      s.signalLevel = letter - 64;
+      drawSignalBar(env, s.signalLevel);
+      if (s.paused || w.continueAfterSeconds <= 0 ||
+          now <= s.activityStart + w.continueAfterSeconds) {
+        continue;
+      }
+      // The carrier has held too long: a birdie or a data channel.
+      letter = '%';
+      s.forcedAdvance = true;
+      s.settleReadings = 1;
+      s.quietReads = s.quietReadsRequired;
+      showScanMessage(
+          env, "Advancing scan after " + w.continueAfterText + " seconds", 2);
+      markBirdie(env, w);
+    }
+    if (letter == '%') {
+      s.activeReads = 0;
+      s.activityStart = now;
+    }
+    if (s.wasActive && !s.forcedAdvance &&
+        now < s.lastActiveTime + squelchDelay) {
+      showClock(sh, false);
+      continue;
+    }
+    ++s.quietReads;
+    if (s.quietReads >= quietNeeded) {
+      break;
+    }
+  }
+  if (keyExit) {
+    s.keyInterrupt = true;
+    s.rewatchRequested = true;
+    s.activeNow = false;
+    s.quietReads = s.quietReadsRequired;
+    s.dwellStart = monoNow(env);
+    s.hitLogged = false;
+  }
+  if ((s.hitPending && !s.hitLogged && !s.keyInterrupt) || s.forcedAdvance) {
+    int record = logHit(env, s.signalLevel);
+    countHit(env, record);
+    s.hitPending = false;
+    s.hitLogged = true;
+  }
+  if (!s.hitLogged) {
+    clearSignalBar(env);
+  }
+}
+
+void dwell(ScanEnv& env) {
+  ScanState& s = env.scan;
+  s.dwellKey = -1;
+  s.dwellStart = monoNow(env);
+  if (s.bypassed) {
+    return;
+  }
+  for (;;) {
+    double watchStart = monoNow(env);
+    watchChannel(env);
+    if (s.dwellKey >= 0) {
+      return;
+    }
+    showClock(env.sh, false);
+    double left = s.resumeDelaySeconds - (monoNow(env) - s.dwellStart);
+    if (monoNow(env) - watchStart < kShortestWatch) {
+      idleWait(env, left);
+    }
+    int code = readKeyNow(env.sh);
+    if (code >= 0) {
+      code = upperKey(code);
+      if (inScanKeySet(code)) {
+        s.dwellKey = code;
+      }
+      return;
+    }
+    if (monoNow(env) - s.dwellStart >= s.resumeDelaySeconds) {
+      return;
+    }
+  }
+}
+
+void samplePriorityLoop(ScanEnv& env) {
+  ScanState& s = env.scan;
+  if (s.priorityIntervalSeconds == 0) {
+    s.priorityIntervalSeconds = 5;
+  }
+  if (env.files.file.priorityRecord == 0) {
+    env.files.file.priorityRecord = 1;
+  }
+  showPriorityLabel(env);
+  if (!s.priorityEnabled ||
+      monoNow(env) <= s.lastPrioritySample + s.priorityIntervalSeconds) {
+    return;
+  }
+  tunePriorityChannel(env);
+  s.prioritySampling = false;
+  s.lastPrioritySample = monoNow(env);
+  if (s.scanKind == 1) {
+    // The displaced record is visited next when scanning forward.
+    s.currentRecord = s.displaced.record - 1;
+    if (s.currentRecord < 1) {
+      s.currentRecord = std::max(1, env.files.file.recordCount);
+    }
+  }
+}
+
+void samplePriorityBusy(ScanEnv& env, bool insideActivity) {
+  ScanState& s = env.scan;
+  if (!s.priorityEnabled ||
+      monoNow(env) <= s.lastPrioritySample + s.priorityIntervalSeconds ||
+      (insideActivity && s.prioritySampling)) {
+    return;
+  }
+  ScanChannel interrupted = currentChannel(s);
+  int keptKey = s.dwellKey;
+  tunePriorityChannel(env);
+  dwell(env);
+  if (!insideActivity && s.dwellKey < 0) {
+    dwell(env);
+  }
+  if (s.dwellKey >= 0) {
+    // The key belongs to the loop: it is read again there.
+    pushBackKey(env.sh, s.dwellKey);
+  }
+  s.dwellKey = keptKey;
+  s.prioritySampling = false;
+  s.lastPrioritySample = monoNow(env);
+  restoreChannel(s, interrupted);
+  tuneCurrent(env, s.scanKind == 1);
+  showPriorityLabel(env);
+  s.displaced = interrupted;
+  s.priorityDisplaced = true;
+}
+
+void loadBank(ScanEnv& env, int n) {
+  ScanState& s = env.scan;
+  const ScanBank& b = env.banks[std::clamp(n, 1, kBankCount)];
+  PromptData& r = s.range;
+  r.scanLowText = b.lowText;
+  r.scanLow = basicVal(b.lowText);
+  r.scanHighText = b.highText;
+  r.scanHigh = basicVal(b.highText);
+  double inc = basicVal(b.incrementText);
+  if (inc > 0) {
+    r.scanIncrementText = b.incrementText;
+    r.scanIncrement = inc;
+  }
+  s.currentMode = b.mode;
+  s.stepBase = r.scanLow;
+  if (s.downLastKey) {
+    s.stepBase = r.scanHigh;
+    s.downLastKey = false;
+  }
+  s.rangeStep = 0;
+  placeOnStep(s);
+}
+
+void endOfPass(ScanEnv& env) {
+  ScanState& s = env.scan;
+  if (!s.bankScan) {
+    ++s.passCount;
+    s.channelIndex = 0;
+    s.stepIndex = 0;
+    return;
+  }
+  int unselected = 0;
+  for (;;) {
+    s.currentBank = s.currentBank >= kBankCount ? 1 : s.currentBank + 1;
+    s.channelIndex = 0;
+    s.stepIndex = 0;
+    if (env.banks[s.currentBank].selected != 0) {
+      break;
+    }
+    if (++unselected >= kBankCount) {
+      env.banks[1].selected = 1;
+    }
+  }
+  loadBank(env, s.currentBank);
+}
+
+void manualStep(ScanEnv& env, int direction) {
+  ScanState& s = env.scan;
+  const PromptData& r = s.range;
+  const double tolerance = r.scanIncrement * 1e-6;
+  if (direction > 0) {
+    ++s.rangeStep;
+    placeOnStep(s);
+    s.channelIndex = std::min(s.channelIndex + 1, kChannelLimit);
+    ++s.stepIndex;
+    if (s.currentFrequency > r.scanHigh + tolerance) {
+      s.stepBase = r.scanLow;
+      s.rangeStep = 0;
+      placeOnStep(s);
+      s.channelIndex = 0;
+      endOfPass(env);
+    }
+  } else {
+    --s.rangeStep;
+    placeOnStep(s);
+    --s.channelIndex;
+    --s.stepIndex;
+    if (s.currentFrequency + r.scanIncrement < r.scanLow - tolerance) {
+      s.stepBase = r.scanHigh;
+      s.rangeStep = 0;
+      placeOnStep(s);
+      s.channelIndex = 0;
+      endOfPass(env);
+    }
+  }
+  tuneCurrent(env);
+}
+
+void pausedWatch(ScanEnv& env) {
+  ScanState& s = env.scan;
+  for (;;) {
+    samplePriorityBusy(env, false);
+    s.hitLogged = false;
+    s.keyInterrupt = false;
+    double watchStart = monoNow(env);
+    watchChannel(env);
+    showClock(env.sh, false);
+    if (!keyWaiting(env.sh) && monoNow(env) - watchStart < kShortestWatch) {
+      idleWait(env, kPausedSlice, kPausedSlice);
+    }
+    if (keyWaiting(env.sh)) {
+      s.hitLogged = false;
+      scanSetRemote(env, -1);
+      s.remoteRetaken = true;
+      return;
+    }
+    if (env.radio.tuning.autoRead) {
+      withRetry(env.sh, env.errors, "ReadBackTuning",
+                [&] { ReadBackTuning(env.sh, env.radio); });
+    }
+  }
+}
+
+void prepareRangeScan(ScanEnv& env) {
+  ScanState& s = env.scan;
+  PromptData& r = s.range;
+  int k = env.radio.radioKind;
+  if (((k >= 6 && k <= 9) || (k >= 11 && k <= 30)) && r.scanIncrement > 0) {
+    if ((r.scanHigh - r.scanLow) / r.scanIncrement > kMaxRangeSteps) {
+      r.scanHigh = r.scanLow + kMaxRangeSteps * r.scanIncrement;
+      std::string text = numberText(r.scanHigh);
+      r.scanHighText = text.substr(text[0] == ' ' ? 1 : 0);
+    }
+    s.stepCount = static_cast<int>(
+        std::lround((r.scanHigh - r.scanLow) / r.scanIncrement));
+  }
+  PresetBand& last = env.presets[kPresetCount];
+  last.description = "Lst Active Srch";
+  last.lowText = r.scanLowText;
+  last.highText = r.scanHighText;
+  last.incrementText = r.scanIncrementText;
+  last.mode = s.currentMode;
+  if (s.bankScan) {
+    endOfPass(env);
+  }
+  s.stepBase = r.scanLow;
+  s.rangeStep = 0;
+  placeOnStep(s);
+  tuneCurrent(env);
+  drawPauseLine(env);
+  s.stepIndex = 0;
+  s.channelIndex = 0;
+}
+
+ScanExit runRangeScan(ScanEnv& env) {
+  ScanState& s = env.scan;
+  const PromptData& r = s.range;
+  enum class Step { kWatch, kKey, kHandle, kNext };
+  for (;;) {
+    showHelpLine(env);
+    bool restored = false;
+    if (s.priorityDisplaced) {
+      restoreChannel(s, s.displaced);
+      s.priorityDisplaced = false;
+      restored = true;
+    } else {
+      ++s.rangeStep;
+      placeOnStep(s);
+    }
+    if (!restored) {
+      s.channelIndex = std::min(s.channelIndex + 1, kChannelLimit);
+      ++s.stepIndex;
+      s.visitCount = s.visitCount >= kVisitWrap ? 0 : s.visitCount + 1;
+    }
+    if (s.currentFrequency > r.scanHigh + r.scanIncrement * (1 + 1e-6)) {
+      s.stepBase = r.scanLow;
+      s.rangeStep = 0;
+      placeOnStep(s);
+      endOfPass(env);
+    }
+    samplePriorityLoop(env);
+    tuneCurrent(env, s.priorityDisplaced);
+    presentNow(env);
+    if (s.bypassed) {
+      continue;
+    }
+    int key = -1;
+    Step step = Step::kWatch;
+    while (step != Step::kNext) {
+      switch (step) {
+        case Step::kWatch:
+          s.keyInterrupt = false;
+          watchChannel(env);
+          step = Step::kKey;
+          break;
+        case Step::kKey:
+          key = readScanKey(env);
+          step = Step::kHandle;
+          break;
+        case Step::kHandle: {
+          if (key >= 0) {
+            handleScanKey(env, key);
+            if (!s.leaveRequested) {
+              handleRangeKey(env, key);
+            }
+            s.remoteRetaken = false;
+            if (s.leaveRequested) {
+              return s.exitRequest;
+            }
+          }
+          if (s.rewatchRequested) {
+            watchChannel(env);
+            if (keyWaiting(env.sh)) {
+              step = Step::kKey;
+              break;
+            }
+          }
+          if (s.resumeDelaySeconds > 0) {
+            dwell(env);
+            if (s.dwellKey >= 0) {
+              key = s.dwellKey;
+              env.sh.lastKey = std::string(1, static_cast<char>(key));
+              s.hitLogged = false;
+              step = Step::kHandle;
+              break;
+            }
+          }
+          if (s.paused) {
+            scanSetRemote(env, 1);
+            pausedWatch(env);
+            scanSetRemote(env, 0);
+            step = Step::kKey;
+            break;
+          }
+          step = key >= 0 && inScanKeySet(key) ? Step::kWatch : Step::kNext;
+          break;
+        }
+        case Step::kNext:
+          break;
+      }
+    }
+  }
+}
+
+ScanExit runRecordScan(ScanEnv& env) {
+  ScanState& s = env.scan;
+  FrequencyFile& f = env.files.file;
+  const bool random = isRandom(env);
+  s.scanKind = 1;
+  s.skippedRun = 0;
+  if (random) {
+    s.currentRecord = 1;
+  } else if (s.resumeRecord >= 1 && s.resumeRecord <= f.recordCount) {
+    s.currentRecord = s.resumeRecord;
+  } else {
+    s.currentRecord = 1;
+  }
+  if (!random && f.recordCount == 0) {
+    return ScanExit::kMenu;
+  }
+  drawPauseLine(env);
+  // Selected records without a frequency in a row: once a whole file of
+  // them has gone by, the loop waits in the key poll instead of spinning.
+  int emptyRun = 0;
+  for (;;) {
+    int key = -1;
+    bool handledKey = false;
+    bool keyFirst = keyWaiting(env.sh);
+    bool visit = false;
+    if (!keyFirst) {
+      ++s.skippedRun;
+      int limit = random ? env.files.store.recordCount + 1 : 3 * f.recordCount;
+      if (s.skippedRun > limit) {
+        if (random) {
+          showMessage(env.sh, "All records deselected or Search not found");
+          if (!s.searchActive) {
+            return ScanExit::kMenu;
+          }
+        }
+        if (!s.stampSearch) {
+          s.searchActive = false;
+          s.skippedRun = 0;
+          f.record(1).selected = 1;
+        }
+      }
+      if (random) {
+        readRandomRecord(env.files.store, f, s.currentRecord);
+      }
+      s.channelIndex = random ? FrequencyFile::scratchIndex : s.currentRecord;
+      s.visitCount = s.visitCount >= kVisitWrap ? 0 : s.visitCount + 1;
+      if (s.priorityDisplaced) {
+        restoreChannel(s, s.displaced);
+        s.priorityDisplaced = false;
+      }
+      const FrequencyRecord& rec =
+          random ? f.scratchSlot()
+                 : f.record(std::clamp(s.currentRecord, 1, kRecordCapacity));
+      if (s.searchActive || rec.selected != 0) {
+        s.currentFrequencyText = rec.frequency;
+        s.skippedRun = 0;
+        if (basicVal(rec.frequency) >= 0.1) {
+          visit = true;
+          s.currentFrequency = basicVal(rec.frequency);
+          s.currentMode = rec.mode;
+          double inc = basicVal(rec.increment);
+          if (inc != 0) {
+            s.range.scanIncrement = inc;
+            s.range.scanIncrementText = rec.increment;
+          }
+          s.attenuator = rec.attenuator;
+          s.bandwidth = rec.bandwidth;
+          s.agc = rec.agc;
+          s.resumeRecord = s.currentRecord;
+        } else {
+          keyFirst = true;
+          int count = random ? env.files.store.recordCount : f.recordCount;
+          if (++emptyRun > count) {
+            idleWait(env, kIdleSlice);
+          }
+        }
+      }
+    }
+    if (visit) {
+      emptyRun = 0;
+    }
+    if (visit) {
+      samplePriorityLoop(env);
+      tuneCurrent(env, true);
+      presentNow(env);
+      if (!s.bypassed) {
+        s.keyInterrupt = false;
+        watchChannel(env);
+        keyFirst = true;
+      }
+    }
+    bool advanceNow = false;
+    while (keyFirst && !advanceNow) {
+      key = readScanKey(env);
+      if (key >= 0) {
+        handleScanKey(env, key);
+        if (!s.leaveRequested) {
+          handleRecordKey(env, key);
+        }
+        s.remoteRetaken = false;
+        if (s.leaveRequested) {
+          return s.exitRequest;
+        }
+        handledKey = true;
+        if (key == key::kUp || key == key::kDown) {
+          advanceNow = true;
+          break;
+        }
+      }
+      if (s.paused) {
+        scanSetRemote(env, 1);
+        pausedWatch(env);
+        scanSetRemote(env, 0);
+        continue;
+      }
+      if (s.rewatchRequested) {
+        watchChannel(env);
+        if (keyWaiting(env.sh)) {
+          continue;
+        }
+      }
+      if (s.resumeDelaySeconds > 0 && visit) {
+        dwell(env);
+        if (s.dwellKey >= 0) {
+          pushBackKey(env.sh, s.dwellKey);
+          s.dwellKey = -1;
+          continue;
+        }
+      }
+      if (handledKey) {
+        s.hitLogged = false;
+        handledKey = false;
+        continue;
+      }
+      break;
+    }
+    nextRecord(env);
+  }
+}
+
+}  // namespace tb

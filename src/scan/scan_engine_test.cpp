@@ -1,0 +1,520 @@
+#include "scan/scan_engine.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "scan/scan_keys.h"
+#include "scan/scan_test_support.h"
+#include "shell/menu_entry.h"
+
+namespace tb {
+namespace {
+
+using testing::ScanRig;
+
+// Runs the range scan from its set-up until the key script ends it.
+void runRange(ScanRig& rig) {
+  prepareRangeScan(rig.env);
+  try {
+    runRangeScan(rig.env);
+  } catch (const ScriptExhausted&) {
+  }
+}
+
+void runRecords(ScanRig& rig) {
+  try {
+    runRecordScan(rig.env);
+  } catch (const ScriptExhausted&) {
+  }
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < 1e-7; }
+
+TEST(RangeScan, NarrowerThanOneIncrementAlternatesLowAndOneAbove) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  rig.range(146.0, 146.005, 0.0125);
+  rig.endAfter(0.2);
+  runRange(rig);
+  ASSERT_GE(rig.tunes.size(), 6u);
+  // The set-up tunes the lower end; the loop then starts one increment up.
+  const double expected[] = {146.0, 146.0125, 146.0, 146.0125, 146.0, 146.0125};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_TRUE(near(rig.tunes[i], expected[i])) << i << ": " << rig.tunes[i];
+  }
+  EXPECT_EQ(rig.scan.hitsLogged, 0);
+  EXPECT_TRUE(rig.readings.empty());  // method 3: tuned, never listened to
+}
+
+TEST(RangeScan, ThousandsOfPassesStartExactlyAtTheLowerEnd) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  rig.range(118.0, 118.1, 0.025);  // 5 channels a pass
+  rig.endAfter(300);
+  runRange(rig);
+  ASSERT_GT(rig.scan.passCount, 2000);
+  EXPECT_EQ(rig.scan.currentFrequency,
+            rig.scan.range.scanLow +
+                rig.scan.rangeStep * rig.scan.range.scanIncrement);
+  for (double f : rig.tunes) {
+    double steps = (f - 118.0) / 0.025;
+    ASSERT_TRUE(near(steps, std::round(steps))) << f;
+    ASSERT_GE(f, 118.0 - 1e-9);
+    ASSERT_LE(f, 118.125 + 1e-9);
+  }
+}
+
+TEST(RangeScan, SetUpHoldsMostKindsToSixThousandIncrements) {
+  struct Case {
+    int kind;
+    bool cut;
+  } cases[] = {{8, true}, {24, true}, {6, true}, {5, false}, {31, false}};
+  for (const Case& c : cases) {
+    ScanRig rig(c.kind);
+    rig.scan.stepCount = 77;
+    rig.range(100.0, 100.0 + 7000 * 0.005, 0.005);
+    prepareRangeScan(rig.env);
+    SCOPED_TRACE(c.kind);
+    if (c.cut) {
+      EXPECT_TRUE(near(rig.scan.range.scanHigh, 130.0));
+      EXPECT_EQ(rig.scan.range.scanHighText, "130");
+      EXPECT_EQ(rig.scan.stepCount, 6000);
+    } else {
+      EXPECT_TRUE(near(rig.scan.range.scanHigh, 135.0));
+      EXPECT_EQ(rig.scan.stepCount, 77);
+    }
+    EXPECT_EQ(rig.presets[30].description, "Lst Active Srch");
+    EXPECT_EQ(rig.presets[30].lowText, "100");
+  }
+}
+
+TEST(WatchChannel, FourthActiveReadingConfirmsAHit) {
+  struct Case {
+    int activeReadings;
+    long hits;
+  } cases[] = {{3, 0}, {4, 1}, {12, 1}};
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.endAfter(1e6);
+    rig.signal = [&](double, int reading) {
+      return reading <= c.activeReadings ? 'K' : '%';
+    };
+    rig.range(146.0, 147.0, 0.0125);
+    prepareRangeScan(rig.env);
+    watchChannel(rig.env);
+    SCOPED_TRACE(c.activeReadings);
+    EXPECT_EQ(rig.scan.hitsLogged, c.hits);
+    EXPECT_EQ(rig.scan.hitsCounted, c.hits);
+    // Kind 24 on its own squelch leaves after four quiet readings.
+    EXPECT_EQ(static_cast<int>(rig.readings.size()), c.activeReadings + 4);
+  }
+}
+
+TEST(WatchChannel, HoldsForTheSquelchDelayThenLogsOnce) {
+  ScanRig rig;
+  rig.endAfter(1e6);
+  rig.bypass.entries[35] = "2";
+  double lastActive = 0;
+  rig.signal = [&](double, int reading) {
+    if (reading <= 6) {
+      lastActive = rig.mono();
+      return 'H';
+    }
+    return '%';
+  };
+  rig.range(146.0, 147.0, 0.0125);
+  prepareRangeScan(rig.env);
+  watchChannel(rig.env);
+  EXPECT_EQ(rig.scan.hitsLogged, 1);
+  EXPECT_GE(rig.mono() - lastActive, 2.0);
+  EXPECT_LT(rig.mono() - lastActive, 2.0 + 6 * ScanRig::kReadingSeconds);
+  // A new signal during the dwell on the same channel is not logged again.
+  rig.signal = [](double, int) { return 'H'; };
+  rig.scan.resumeDelaySeconds = 3;
+  dwell(rig.env);
+  EXPECT_EQ(rig.scan.hitsLogged, 1);
+}
+
+TEST(WatchChannel, SquelchHoldAcrossMidnightAndAClockCorrection) {
+  ScanRig rig;
+  rig.endAfter(1e6);
+  // 23:59:59 UTC: the hold runs over midnight, and halfway the time of day
+  // is set back an hour; neither may stretch or cut it.
+  rig.radio.rig.clock.set(1781567999.0);
+  rig.bypass.entries[35] = "2";
+  double lastActive = 0;
+  bool corrected = false;
+  rig.signal = [&](double, int reading) {
+    if (reading <= 6) {
+      lastActive = rig.mono();
+      return 'H';
+    }
+    if (!corrected && rig.mono() - lastActive > 1) {
+      rig.radio.rig.clock.set(rig.radio.rig.clock.now() - 3600);
+      corrected = true;
+    }
+    return '%';
+  };
+  rig.range(146.0, 147.0, 0.0125);
+  prepareRangeScan(rig.env);
+  watchChannel(rig.env);
+  EXPECT_TRUE(corrected);
+  EXPECT_EQ(rig.scan.hitsLogged, 1);
+  EXPECT_GE(rig.mono() - lastActive, 2.0);
+  EXPECT_LT(rig.mono() - lastActive, 2.5);
+}
+
+TEST(WatchChannel, ContinueAfterLeavesACarrierOnceAndMarksABirdie) {
+  ScanRig rig;
+  rig.endAfter(1e6);
+  rig.bypass.entries[31] = "5";
+  rig.signal = [](double, int) { return 'P'; };
+  rig.range(146.0, 147.0, 0.0125);
+  prepareRangeScan(rig.env);
+  rig.scan.channelIndex = 7;
+  double start = rig.mono();
+  watchChannel(rig.env);
+  EXPECT_EQ(rig.scan.hitsLogged, 1);
+  EXPECT_TRUE(rig.scan.forcedAdvance);
+  EXPECT_EQ(rig.spectrum.birdieFlags[7], 1);
+  EXPECT_EQ(rig.scan.settleReadings, 1);
+  // Confirmed after four readings, then held 5 seconds.
+  EXPECT_NEAR(rig.mono() - start, 5.0 + 4 * ScanRig::kReadingSeconds, 0.11);
+  EXPECT_EQ(rig.radio.rig.text(22, 23, 30), "Advancing scan after 5 seconds");
+}
+
+TEST(WatchChannel, BirdieLockoutAddsTheChannelToTheBypassList) {
+  ScanRig rig;
+  rig.endAfter(1e6);
+  rig.bypass.entries[29] = "1";
+  rig.bypass.entries[31] = "1";
+  rig.bypass.entries[1] = "0121.50000";
+  rig.signal = [](double, int) { return 'P'; };
+  rig.range(146.0, 147.0, 0.0125);
+  prepareRangeScan(rig.env);
+  watchChannel(rig.env);
+  EXPECT_EQ(rig.bypass.entries[2], "0146.00000");
+  EXPECT_EQ(rig.bypass.bypassCount, 2);
+}
+
+TEST(RangeScan,
+     KeyDuringAConfirmedSignalIsNotLoggedAndTheChannelIsWatchedAgain) {
+  ScanRig rig;
+  rig.signal = [](double mhz, int) {
+    return std::fabs(mhz - 146.0125) < 1e-6 ? 'J' : '%';
+  };
+  rig.range(146.0, 147.0, 0.0125);
+  rig.keyAfter(1.0, '.');  // threshold up: a scan key
+  rig.endAfter(2.0);
+  runRange(rig);
+  EXPECT_EQ(rig.scan.hitsLogged, 0);
+  EXPECT_EQ(rig.scan.sigThreshold, 7);
+  // Nothing but the busy channel was tuned after the set-up.
+  ASSERT_EQ(rig.tunes.size(), 2u);
+  EXPECT_TRUE(near(rig.tunes[1], 146.0125));
+  // Readings went on after the key was handled.
+  EXPECT_GT(rig.readings.size(), 30u);
+}
+
+TEST(RangeScan, PrioritySamplesOnItsIntervalThenVisitsTheDisplacedStep) {
+  ScanRig rig;
+  rig.files.file.record(1).frequency = "0162.55000";
+  rig.files.file.record(1).mode = 23;
+  rig.files.file.recordCount = 1;
+  rig.bypass.entries[30] = "5";
+  rig.scan.priorityIntervalSeconds = 5;
+  rig.scan.priorityEnabled = true;
+  rig.scan.lastPrioritySample = rig.mono();
+  rig.range(146.0, 150.0, 0.0125);
+  rig.endAfter(12);
+  runRange(rig);
+  std::vector<double> tuned = rig.visits();
+  std::vector<size_t> samples;
+  for (size_t i = 0; i < tuned.size(); ++i) {
+    if (near(tuned[i], 162.55)) {
+      samples.push_back(i);
+    }
+  }
+  ASSERT_EQ(samples.size(), 2u);
+  for (size_t i : samples) {
+    ASSERT_GT(i, 0u);
+    ASSERT_LT(i + 1, tuned.size());
+    // The step that was due when the sample came is visited right after.
+    EXPECT_TRUE(near(tuned[i + 1], tuned[i - 1] + 0.0125))
+        << tuned[i - 1] << " " << tuned[i + 1];
+  }
+}
+
+TEST(RecordScan, PrioritySamplesOnItsIntervalThenVisitsTheDisplacedRecord) {
+  ScanRig rig;
+  FrequencyFile& f = rig.files.file;
+  const char* freqs[] = {"0162.55000", "0146.52000", "0147.00000",
+                         "0147.50000"};
+  for (int i = 0; i < 4; ++i) {
+    f.record(i + 1).frequency = freqs[i];
+    f.record(i + 1).mode = 23;
+    f.record(i + 1).selected = i == 0 ? 0 : 1;
+  }
+  f.recordCount = 4;
+  rig.scan.priorityIntervalSeconds = 5;
+  rig.scan.priorityEnabled = true;
+  rig.scan.lastPrioritySample = rig.mono();
+  rig.endAfter(12);
+  runRecords(rig);
+  int samples = 0;
+  std::vector<double> tuned = rig.visits();
+  for (size_t i = 1; i + 1 < tuned.size(); ++i) {
+    if (near(tuned[i], 162.55)) {
+      ++samples;
+      // Without the sample the next record would have been visited: it is.
+      double before = tuned[i - 1];
+      double next = near(before, 146.52)  ? 147.0
+                    : near(before, 147.0) ? 147.5
+                                          : 146.52;
+      EXPECT_TRUE(near(tuned[i + 1], next)) << before;
+    }
+  }
+  EXPECT_EQ(samples, 2);
+}
+
+TEST(EndOfPass, FifteenUnselectedBanksSelectBankOneAndScanIt) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  rig.banks[1] = ScanBank{"Air", "0118.00000", "0118.10000", 23, ".0250", 0};
+  rig.banks[7] = ScanBank{"Marine", "0156.00000", "0157.00000", 23, ".0250", 0};
+  rig.scan.bankScan = true;
+  rig.scan.currentBank = 4;
+  rig.range(146.0, 147.0, 0.0125);
+  rig.endAfter(0.3);
+  runRange(rig);
+  EXPECT_EQ(rig.banks[1].selected, 1);
+  EXPECT_EQ(rig.scan.currentBank, 1);
+  ASSERT_FALSE(rig.tunes.empty());
+  EXPECT_TRUE(near(rig.tunes[0], 118.0));
+  for (double t : rig.tunes) {
+    EXPECT_GE(t, 118.0 - 1e-9);
+    EXPECT_LE(t, 118.125 + 1e-9);
+  }
+}
+
+TEST(RecordScan, EveryRecordDeselectedSelectsRecordOneAndScansIt) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  FrequencyFile& f = rig.files.file;
+  const char* freqs[] = {"0162.55000", "0146.52000", "0147.00000"};
+  for (int i = 0; i < 3; ++i) {
+    f.record(i + 1).frequency = freqs[i];
+    f.record(i + 1).selected = 0;
+  }
+  f.recordCount = 3;
+  rig.endAfter(0.5);
+  runRecords(rig);
+  EXPECT_EQ(f.record(1).selected, 1);
+  EXPECT_EQ(f.record(2).selected, 0);
+  ASSERT_FALSE(rig.tunes.empty());
+  for (double t : rig.tunes) {
+    EXPECT_TRUE(near(t, 162.55));
+  }
+}
+
+TEST(ScanKeys, SlowAndFastStepThroughTheDwellTable) {
+  struct Case {
+    int startIndex;
+    int key;
+    int presses;
+    double seconds;
+  } cases[] = {{0, key::kLeft, 25, 50},
+               {20, key::kLeft, 1, 50},
+               {0, key::kRight, 1, 0},
+               {11, key::kRight, 2, 1},
+               {0, key::kLeft, 9, 1}};
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.scan.resumeDelayIndex = c.startIndex;
+    for (int i = 0; i < c.presses; ++i) {
+      handleScanKey(rig.env, c.key);
+    }
+    EXPECT_EQ(rig.scan.resumeDelaySeconds, c.seconds) << c.startIndex;
+  }
+}
+
+TEST(ScanKeys, ThresholdAndTimingKeysStayInRange) {
+  struct Case {
+    int key;
+    int before;
+    int after;
+    bool threshold;
+  } cases[] = {{',', 0, 0, true},  {'.', 15, 15, true}, {'.', 6, 7, true},
+               {'{', 5, 0, false}, {'}', 5, 15, false}, {']', 0, 1, false}};
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.scan.sigThreshold = c.before;
+    rig.screen.timingAdjust = c.before;
+    handleScanKey(rig.env, c.key);
+    int got = c.threshold ? rig.scan.sigThreshold : rig.screen.timingAdjust;
+    EXPECT_EQ(got, c.after) << static_cast<char>(c.key);
+    if (!c.threshold) {
+      // Kind 24 on its own squelch: the brackets set the query pause.
+      EXPECT_NEAR(rig.radio.config.scanTimingA, 0.001 * c.after, 1e-12);
+    }
+  }
+}
+
+TEST(ScanStates, PauseReleasesTheRadioAndResumeTakesItBack) {
+  ScanRig rig;
+  rig.range(146.0, 147.0, 0.0125);
+  scanSetRemote(rig.env, 0);
+  ASSERT_EQ(rig.scan.remoteState, 1);
+  int remoteWhilePaused = -1;
+  double pausedFrom = -1, pausedTo = -1;
+  std::vector<double> tunedWhilePaused;
+  rig.onReading = [&] {
+    if (rig.scan.paused) {
+      remoteWhilePaused = rig.scan.remoteState;
+      if (pausedFrom < 0) {
+        pausedFrom = rig.mono();
+      }
+      pausedTo = rig.mono();
+      tunedWhilePaused.push_back(rig.radio.radio.tuning.frequency);
+    }
+  };
+  rig.keyAfter(0.5, ' ');
+  rig.keyAfter(5, ' ');
+  rig.endAfter(0.5);
+  runRange(rig);
+  EXPECT_EQ(remoteWhilePaused, 0);  // released to the front panel
+  EXPECT_GT(pausedTo - pausedFrom, 4.5);
+  ASSERT_FALSE(tunedWhilePaused.empty());
+  for (double f : tunedWhilePaused) {
+    EXPECT_EQ(f, tunedWhilePaused.front());  // the paused channel is watched
+  }
+  EXPECT_FALSE(rig.scan.paused);
+  EXPECT_EQ(rig.scan.remoteState, 1);  // back under PC control
+  EXPECT_GT(rig.tunes.back(), tunedWhilePaused.front());
+}
+
+TEST(RangeScan, UnpluggedRadioShowsTheDeviceMessageAndEnterRetries) {
+  struct Case {
+    int key;
+    bool leaves;
+  } cases[] = {{key::kEnter, false}, {key::kEsc, true}};
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+    rig.range(146.0, 147.0, 0.0125);
+    prepareRangeScan(rig.env);
+    FakeSerialPort* port = rig.radio.port;
+    // The adapter is pulled now and is back two seconds later; the message
+    // waits for the user's key at three.
+    double back = rig.radio.rig.clock.now() + 2;
+    port->writeErrno = ENXIO;
+    port->linesAt = [port, back](double now) {
+      if (now >= back) {
+        port->writeErrno = 0;
+      }
+      ModemLines m;
+      m.present = false;
+      return m;
+    };
+    size_t tunesBefore = rig.tunes.size();
+    int bells = rig.radio.rig.console.bells();
+    double start = rig.mono();
+    rig.keyAfter(3, c.key);
+    rig.endAfter(0.2);
+    bool leftForMenu = false;
+    try {
+      runRangeScan(rig.env);
+    } catch (const ScriptExhausted&) {
+    } catch (const RestartRequest&) {
+      leftForMenu = true;
+    }
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(leftForMenu, c.leaves);
+    // One alarm and the message box's beep.
+    EXPECT_EQ(rig.radio.rig.console.bells(), bells + 2);
+    EXPECT_GE(rig.mono() - start, 3.0);
+    if (!c.leaves) {
+      EXPECT_GT(rig.tunes.size(), tunesBefore + 10);  // scanning again
+    } else {
+      EXPECT_EQ(rig.tunes.size(), tunesBefore);
+    }
+  }
+}
+
+TEST(ScanStates, APausedScanWaitsInTheKeyPoll) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  rig.range(146.0, 147.0, 0.0125);
+  rig.keyAfter(0.1, ' ');
+  rig.endAfter(600);
+  int presentsBefore = rig.radio.rig.console.presents();
+  runRange(rig);
+  EXPECT_TRUE(rig.scan.paused);
+  EXPECT_GE(rig.mono(), 1000 + 600);
+  // Ten minutes paused on a channel that is never listened to: the loop
+  // sleeps in the key poll and wakes about once a second.
+  EXPECT_LT(rig.radio.rig.console.presents() - presentsBefore, 600 * 3);
+}
+
+TEST(RangeScan, EchoesNobodyReadsAreDroppedBeforeEachTune) {
+  ScanRig rig;
+  rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+  FakeSerialPort* port = rig.radio.port;
+  auto tuneRecorder = port->onWrite;
+  // The bus carries every frame back, as a CI-V line does.
+  port->onWrite = [tuneRecorder](FakeSerialPort& p, std::string_view bytes) {
+    tuneRecorder(p, bytes);
+    p.deliver(bytes);
+  };
+  rig.range(146.0, 147.0, 0.0125);
+  rig.endAfter(5);
+  runRange(rig);
+  EXPECT_GT(rig.tunes.size(), 400u);
+  EXPECT_LE(port->bytesWaiting(), 11u);
+}
+
+TEST(Soak, HoursOfScanningKeepMemoryAndStackFlat) {
+  ScanRig rig;
+  rig.bypass.entries[35] = "1";
+  // Every 40th channel carries a three-second signal once a minute.
+  rig.signal = [&](double mhz, int) {
+    long ch = std::lround((mhz - 440.0) / 0.0125);
+    double t = std::fmod(rig.mono(), 60.0);
+    return ch % 40 == 0 && t < 3.0 ? 'M' : '%';
+  };
+  rig.range(440.0, 450.0, 0.0125);
+  rig.scan.quietReadsRequired = 2;
+  uintptr_t deepest = UINTPTR_MAX;
+  uintptr_t deepestLate = UINTPTR_MAX;
+  size_t heapAtHour = 0;
+  double start = rig.mono();
+  rig.onReading = [&] {
+    int marker = 0;
+    auto here = reinterpret_cast<uintptr_t>(&marker);
+    double hours = (rig.mono() - start) / 3600;
+    if (hours < 1) {
+      deepest = std::min(deepest, here);
+    } else {
+      if (heapAtHour == 0) {
+        heapAtHour = mallinfo2().uordblks;
+      }
+      deepestLate = std::min(deepestLate, here);
+    }
+  };
+  rig.keyAfter(4 * 3600, key::kEsc);
+  rig.endAfter(1);
+  runRange(rig);
+  size_t heapAtEnd = mallinfo2().uordblks;
+  EXPECT_GE(rig.mono() - start, 4 * 3600);
+  EXPECT_GT(rig.scan.hitsLogged, 100);
+  // The watch vectors of the rig grow by design; allow them, nothing else.
+  size_t rigGrowth = (rig.readings.size() + rig.tunes.size()) * sizeof(double);
+  EXPECT_LT(heapAtEnd, heapAtHour + rigGrowth + 64 * 1024);
+  EXPECT_LE(deepest - deepestLate, 512u) << "stack deeper later in the run";
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,171 @@
+#include "scan/scan_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "scan/scan_keys.h"
+#include "scan/scan_test_support.h"
+#include "shell/keys.h"
+
+namespace tb {
+namespace {
+
+using testing::ScanRig;
+
+TEST(SignalBar, LevelFillsThreeColumnsAStepBehindTheHeldTime) {
+  struct Case {
+    int level;
+    std::string shown;
+  } cases[] = {
+      {9, "[0:2.5]--3--4--5--6--7--8--"},
+      {16, "[0:2.5]--3--4--5--6--7--8--9--10--20--30--40-"},
+      {15, "[0:2.5]--3--4--5--6--7--8--9--10--20--30--40-"},
+      {1, "[0:"},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.scan.activityStart = rig.mono() - 2.5;
+    drawScanScreen(rig.env);
+    drawSignalBar(rig.env, c.level);
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(rig.radio.rig.text(10, 19, static_cast<int>(c.shown.size())),
+              c.shown);
+    // The rest of the row up to column 64 is blank.
+    int end = 19 + static_cast<int>(c.shown.size());
+    EXPECT_EQ(rig.radio.rig.text(10, end, 65 - end),
+              std::string(static_cast<size_t>(65 - end), ' '));
+    clearSignalBar(rig.env);
+    EXPECT_EQ(rig.radio.rig.text(10, 19, 46), std::string(46, ' '));
+  }
+}
+
+TEST(ThresholdRuler, TicksMarkTheThresholdOnRadiosThatReportStrength) {
+  struct Case {
+    int kind;
+    int threshold;
+    int ticks;  // tick characters in the upper ruler
+  } cases[] = {{10, 0, 0}, {10, 15, 14}, {32, 6, 5}, {34, 1, 0}};
+  for (const Case& c : cases) {
+    ScanRig rig(c.kind);
+    rig.scan.sigThreshold = c.threshold;
+    drawScanScreen(rig.env);
+    std::string upper = rig.radio.rig.text(9, 19, 45);
+    std::string lower = rig.radio.rig.text(11, 19, 45);
+    SCOPED_TRACE(c.threshold);
+    EXPECT_EQ(std::count(upper.begin(), upper.end(), '\xD1'), c.ticks);
+    EXPECT_EQ(std::count(lower.begin(), lower.end(), '\xCF'), c.ticks);
+    EXPECT_EQ(std::count(upper.begin(), upper.end(), '\xCD'), 45 - c.ticks);
+  }
+  // Kind 24 reports no strength: the box keeps its caption, no ruler.
+  ScanRig icom;
+  drawScanScreen(icom.env);
+  EXPECT_EQ(icom.radio.rig.text(11, 28, 24), "Relative Signal Strength");
+  std::string top = icom.radio.rig.text(9, 19, 45);
+  EXPECT_EQ(std::count(top.begin(), top.end(), '\xD1'), 0);
+}
+
+TEST(PauseLine, PausedLegendsOfTheRecordAndTheRangeScan) {
+  struct Case {
+    int scanKind;
+    const char* legend;
+  } cases[] = {
+      {1,
+       "L=Log OFF EDIT \x18-\x19-Fwd/Bkwd PGup/dwn- Incrmnt Comm. "
+       "Enter-Scan"},
+      {2,
+       "L=Log OFF \x18-Fowrd. \x19-Bkwrd. Comm. Memory ESC-Exit "
+       "ENTER-Restart"},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.scan.scanKind = c.scanKind;
+    drawScanScreen(rig.env);
+    togglePause(rig.env);
+    std::string row = rig.radio.rig.shell.screen.rowText(25);
+    SCOPED_TRACE(c.scanKind);
+    EXPECT_NE(row.find(c.legend), std::string::npos) << row;
+    EXPECT_EQ(rig.radio.rig.text(4, 9 + 26, 11), " P A U S E ");
+    togglePause(rig.env);
+    EXPECT_NE(rig.radio.rig.shell.screen.rowText(25).find("Slow/Fast"),
+              std::string::npos);
+  }
+}
+
+TEST(ScanScreen, KindsWithoutAReadingShowNeitherGrilleNorSignalBox) {
+  struct Case {
+    int kind;
+    bool box;
+    bool grille;
+  } cases[] = {{0, false, false},
+               {33, false, false},
+               {2, false, true},
+               {24, true, false}};
+  for (const Case& c : cases) {
+    ScanRig rig(c.kind);
+    drawScanScreen(rig.env);
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(rig.radio.rig.text(11, 28, 24) == "Relative Signal Strength",
+              c.box);
+    EXPECT_EQ(rig.radio.rig.text(9, 25, 3) == "\xDC\xDC\xDC", c.grille);
+  }
+}
+
+TEST(ScanScreen, PriorityLabelAndChannelRate) {
+  ScanRig rig;
+  drawScanScreen(rig.env);
+  showPriorityLabel(rig.env, 12);
+  EXPECT_EQ(rig.radio.rig.text(8, 33, 17), " PRIORITY CH. 12 ");
+  rig.scan.priorityEnabled = true;
+  showPriorityLabel(rig.env);
+  EXPECT_EQ(rig.radio.rig.text(8, 33, 17), "     Priority    ");
+  rig.screen.rateDisplay = true;
+  rig.screen.rateSince = rig.mono();
+  rig.scan.visitCount = 0;
+  rig.radio.rig.clock.advance(2);
+  rig.scan.visitCount = 90;
+  updateChannelRate(rig.env);
+  EXPECT_EQ(rig.radio.rig.text(5, 36, 9), "CH/Sec 45");
+}
+
+TEST(ScanScreen, TimingLineByKindAndQuickScreen) {
+  struct Case {
+    int kind;
+    int quick;
+    std::string line;
+  } cases[] = {
+      {24, 0, " Icom IC-R7100 TIMING ADJUSTMENT  25.0"},
+      {24, 1, "       <Q>uick Screen Disable #1"},
+      {9, 0, " Drake R-8  TIMING ADJUSTMENT 0.0150"},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig(c.kind);
+    rig.radio.radio.drakeCharDelay = 0.015;
+    drawScanScreen(rig.env);
+    rig.radio.radio.display.quickScreen = c.quick;
+    showTimingLine(rig.env);
+    EXPECT_EQ(rig.radio.rig.text(13, 16, static_cast<int>(c.line.size())),
+              c.line);
+  }
+}
+
+TEST(ScanKeys, AltCStepsThePanelColoursAndKeepsThemAsTheUsersOwn) {
+  ScanRig rig;
+  drawScanScreen(rig.env);  // monochrome: case 7 on 1, dial 7 on 0
+  rig.radio.rig.console.type("1444");
+  rig.radio.rig.console.key(27);
+  handleScanKey(rig.env, key::kAltC);
+  const auto& c = rig.screen.colours;
+  EXPECT_EQ(c[2 * pair::kCase], 8);
+  EXPECT_EQ(c[2 * pair::kDial + 1], 3);
+  // The clock, timing, small-box and grille backgrounds follow the dial's.
+  EXPECT_EQ(c[2 * pair::kClock + 1], 3);
+  EXPECT_EQ(c[2 * pair::kGrille + 1], 3);
+  EXPECT_EQ(c[2 * pair::kReadout + 1], 0);
+  EXPECT_TRUE(rig.screen.customScanColours);
+  EXPECT_EQ(rig.radio.rig.shell.screen.at(3, 5).attr, colourAttribute(8, 1));
+  // A redraw keeps the user's colours instead of deriving them again.
+  drawScanScreen(rig.env);
+  EXPECT_EQ(rig.screen.colours[2 * pair::kCase], 8);
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "files/companion_files.h"
+#include "files/files_state.h"
+#include "files/tally_tables.h"
+#include "radio/radio_state.h"
+#include "shell/config_record.h"
+#include "shell/error_handler.h"
+#include "shell/prompts.h"
+#include "shell/shell.h"
+
+namespace tb {
+
+/// The dwell times the Slow/Fast keys step through, in seconds.
+inline constexpr std::array<double, 21> dwellTable{
+    0, 0.001, 0.025, 0.05, 0.075, 0.1, 0.25, 0.5, 0.75, 1, 1.5,
+    2, 4,     6,     8,    10,    15,  20,   30,  40,   50};
+
+/// Highest channel number the range scan counts to (the per-record tables).
+constexpr int kChannelLimit = kRecordCapacity;
+/// Range scans on most kinds are held to this many increments, the size of
+/// the spectrum tally.
+constexpr int kMaxRangeSteps = 15 * kRecordCapacity;
+/// visitCount starts again at 0 after this.
+constexpr int kVisitWrap = 32760;
+
+/// One channel's tuning: what a priority sample saves and restores.
+struct ScanChannel {
+  double stepBase = 0;
+  long rangeStep = 0;
+  double frequency = 0;
+  std::string text;
+  int mode = 16;
+  int attenuator = 0;
+  int bandwidth = 0;
+  int agc = 0;
+  int record = 0;
+};
+
+/// How a scan loop ended.
+enum class ScanExit {
+  kMenu,           ///< Esc, or nothing left to visit
+  kRestartSetUp,   ///< Enter while scanning a range: ask for the range again
+  kRestartRecord,  ///< the record scan starts over (a new search)
+};
+
+/// Everything the scan engine keeps; all scan screens read it.
+struct ScanState {
+  /// scanLow, scanHigh, scanIncrement and their typed texts: the values the
+  /// standard prompts fill.
+  PromptData range;
+  double currentFrequency = 0;
+  std::string currentFrequencyText;
+  int currentMode = 16;
+  int attenuator = 0;
+  int bandwidth = 0;
+  int agc = 0;
+  /// currentFrequency is always stepBase + rangeStep x scanIncrement, so
+  /// thousands of passes add up no rounding error.
+  double stepBase = 0;
+  long rangeStep = 0;
+
+  /// 1 record scan, 2 range scan.
+  int scanKind = 2;
+  int stepIndex = 0;
+  int channelIndex = 0;
+  int stepCount = 0;
+  long passCount = 0;
+  int visitCount = 0;
+  bool paused = false;
+  int recordDirection = 0;
+  int skippedRun = 0;
+  double resumeDelaySeconds = 2;
+  int resumeDelayIndex = 0;
+  bool priorityEnabled = false;
+  int priorityIntervalSeconds = 0;
+  /// Monotonic time the last priority sample ended.
+  double lastPrioritySample = 0;
+  bool bankScan = false;
+  int currentBank = 1;
+  int sigThreshold = 6;
+  int quietReadsRequired = 20;
+
+  // Per-watch flags.
+  int activeReads = 0;
+  int quietReads = 0;
+  bool activeNow = false;
+  bool wasActive = false;
+  bool hitPending = false;
+  bool hitLogged = false;
+  bool keyInterrupt = false;
+  bool rewatchRequested = false;
+  bool forcedAdvance = false;
+  /// Monotonic times.
+  double activityStart = 0;
+  double lastActiveTime = 0;
+  int signalLevel = 0;
+  /// Readings the last watch took (0: it returned at once).
+  int readingsTaken = 0;
+
+  // Priority sampling.
+  bool prioritySampling = false;
+  bool priorityDisplaced = false;
+  ScanChannel displaced;
+
+  /// Record scan: the record being visited and the resume point.
+  int currentRecord = 1;
+  int resumeRecord = 0;
+  /// Record search (the search screen sets it); selected is then ignored.
+  bool searchActive = false;
+  bool stampSearch = false;
+  /// The tuned frequency was bypassed in this visit.
+  bool bypassed = false;
+  /// The paused watch took the radio back for the key being handled.
+  bool remoteRetaken = false;
+  /// Down was the last scan key: the next bank starts at its top.
+  bool downLastKey = false;
+  /// Forced advance asks the next joystick reading to settle first.
+  int settleReadings = 0;
+  /// The preset chosen at set-up (0 none): the status text shows its name.
+  int chosenPreset = 0;
+  /// Key a dwell remembered for the loop (-1 none).
+  int dwellKey = -1;
+  /// Monotonic start of the dwell (restarted by a key exit).
+  double dwellStart = 0;
+  /// Leave the loop: Esc, or a set-up restart.
+  bool leaveRequested = false;
+  ScanExit exitRequest = ScanExit::kMenu;
+  /// A scan is running (the single-frequency screen is not).
+  bool running = false;
+
+  /// The radio's hand-over state (0 PC control, 1 front panel) and latch.
+  int remoteState = 1;
+  bool remoteLatch = false;
+
+  /// The configuration's scan values have been taken in.
+  bool settingsLoaded = false;
+
+  /// Hits that reached the logging step and the tally, since start-up.
+  long hitsLogged = 0;
+  long hitsCounted = 0;
+};
+
+/// What the scan screen keeps between draws.
+struct ScanScreenState {
+  /// Eight foreground/background pairs: case, feet, dial, clock, timing,
+  /// small box, readout, grille.
+  std::array<int, 16> colours{};
+  bool customScanColours = false;
+  /// 0 full screen, else the compact window shown (layoutStep 1 or 2).
+  int compactLayout = 0;
+  int layoutStep = 0;
+  bool rateDisplay = false;
+  bool debugLine = false;
+  int timingAdjust = 25;
+  /// The signal bar has been drawn since it was last cleared.
+  bool barDrawn = false;
+  /// Panels that arrive with later screens; while set they cover parts of
+  /// the panel.
+  bool keypadShown = false;
+  bool spectrumShown = false;
+  bool listViewOpen = false;
+  bool commentLine = false;
+  bool toneLine = false;
+  bool timingLineShowing = false;
+  /// The delay value is drawn once after each redraw.
+  bool delayPending = true;
+  /// Channel rate: when and at what visit count it was last computed.
+  double rateSince = 0;
+  int rateVisits = 0;
+  int rate = 0;
+  /// Large letters of compact layout 2.
+  double largeTimer = 0;
+  bool largeShown = false;
+  std::string largeText = "TUNEBOX";
+  /// Message on row 22 and when it expires (monotonic).
+  double messageUntil = 0;
+  /// Monotonic time the terminal was last brought up to date.
+  double presentedAt = 0;
+  /// The logging mode's legend label.
+  std::string logLabel = "<L>=Log OFF";
+};
+
+/// Colour pair numbers of ScanScreenState::colours.
+namespace pair {
+constexpr int kCase = 0;
+constexpr int kFeet = 1;
+constexpr int kDial = 2;
+constexpr int kClock = 3;
+constexpr int kTiming = 4;
+constexpr int kSmallBox = 5;
+constexpr int kReadout = 6;
+constexpr int kGrille = 7;
+}  // namespace pair
+
+/// The readings one listen step produced.
+struct ListenResult {
+  /// '%' nothing heard, 'A'..'P' activity, anything else undecided.
+  char letter = '%';
+  /// The reading needs no confirmation (the activity counter jumps).
+  bool confirmed = false;
+  /// A key is waiting: the reading was abandoned.
+  bool keyWaiting = false;
+};
+
+/// The subsystems a scan works with, gathered for one run.
+struct ScanEnv {
+  Shell& sh;
+  ErrorState& errors;
+  RadioState& radio;
+  ConfigRecord& config;
+  FilesState& files;
+  SpectrumTally& spectrum;
+  PresetTable& presets;
+  BankTable& banks;
+  BypassList& bypass;
+  ScanState& scan;
+  ScanScreenState& screen;
+  /// Replaces the radio's reading (tests use a scripted radio).
+  std::function<ListenResult()> listenSource;
+};
+
+}  // namespace tb
