@@ -38,8 +38,11 @@ std::string importProgramPath() {
 
 void startUpReadDataFiles(App& app) {
   const auto& dir = app.shell.platform.workDir;
-  loadBypass(dir, app.bypass);
+  bool bypassRead = loadBypass(dir, app.bypass);
   loadDetectionMethods(app.radio.catalogue, app.bypass);
+  if (bypassRead) {
+    loadSettings(app.bypass, app.special, app.radio);
+  }
   loadMacros(dir, app.macros);
   loadPresets(dir, app.presets);
 }
@@ -161,6 +164,9 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       // Either way it ends, the terminal has cleared the screen.
       runQuickTerminal(app);
       return MenuEntry::kRestart;
+    case 'F':
+      specialFunctionsScreen(app.shell, app.bypass, app.special, app.radio);
+      return MenuEntry::kRedraw;
     case 'R':
       return SelectRadio(app.shell, app.radio, app.config);
     case '\\':
