@@ -75,7 +75,7 @@ std::string settingText(const BypassList& list, const SpecialFunctionsState& st,
       return "Squelch delay (Secs) " + text;
     default:
       return std::string(
-          methodLabel(radio.catalogue.detection(radio.radioKind)));
+          detectionLabel(radio.catalogue.detection(radio.radioKind)));
   }
 }
 

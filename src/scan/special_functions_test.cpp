@@ -178,8 +178,6 @@ TEST(SpecialFunctionsScreenTest, ZCyclesTheMethodLabelsAndBack) {
     EXPECT_EQ(t.rig.text(20, 42, 30), padTo(labels[presses], 30));
     EXPECT_EQ(t.radio.detectionMethod, presses % 6);
     EXPECT_EQ(t.radio.catalogue.detectionMethod[24], presses % 6);
-    EXPECT_EQ(std::string(methodLabel(t.radio.detectionMethod)),
-              labels[presses]);
   }
 }
 

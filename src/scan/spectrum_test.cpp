@@ -131,7 +131,6 @@ TEST(SpectrumScreenTest, TwoHundredStepsWithThreeBusyChannelsInBothViews) {
   EXPECT_EQ(r.rig.shell.screen.at(20, 200 - 140 + 5).ch, 23);
   EXPECT_EQ(r.rig.text(21, 4, 9), "101.40000");
 
-
   scrollSpectrum(ctx, spectrum_key::kFirst);
   EXPECT_EQ(r.column(15), SpectrumRig::bars(11));  // level 12: all 11 rows
   EXPECT_EQ(r.column(55), SpectrumRig::bars(5));
