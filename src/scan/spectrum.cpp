@@ -404,4 +404,33 @@ void printSpectrum(SpectrumContext& c, ErrorState& errors, Printer* printer) {
   endPrintJob(sh, errors, *printer);
 }
 
+bool handleSpectrumKey(SpectrumContext& c, int key, ErrorState& errors,
+                       Printer* printer) {
+  constexpr int kCtrlS = 19;
+  if (key == 'A') {
+    toggleSpectrum(c);
+    return true;
+  }
+  if (!c.display.spectrumShown) {
+    return false;
+  }
+  switch (key) {
+    case kCtrlS:
+    case key::kBackspace:
+      switchSpectrumView(c);
+      return true;
+    case spectrum_key::kBack:
+    case spectrum_key::kNext:
+    case spectrum_key::kLast:
+    case spectrum_key::kFirst:
+      scrollSpectrum(c, key);
+      return true;
+    case '\\':
+      printSpectrum(c, errors, printer);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace tb

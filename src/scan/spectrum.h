@@ -98,6 +98,12 @@ void askEraseSpectrum(SpectrumContext& c, bool defaultNo = false);
 /// The chart, window by window, to the printer; Esc stops it.
 void printSpectrum(SpectrumContext& c, ErrorState& errors, Printer* printer);
 
+/// The scan screen's spectrum keys: "A" always; Ctrl-S, Backspace, the
+/// scroll keys and "\\" (print) while the display is shown. Returns whether
+/// the key was one of them.
+bool handleSpectrumKey(SpectrumContext& c, int key, ErrorState& errors,
+                       Printer* printer);
+
 /// The title text and the column it starts in.
 std::string spectrumTitle(const SpectrumContext& c);
 int spectrumTitleColumn(const SpectrumContext& c);

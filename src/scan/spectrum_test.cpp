@@ -238,6 +238,42 @@ TEST(SpectrumScrollTest, TheEndOfASixThousandStepRange) {
   EXPECT_EQ(r.rig.shell.screen.at(20, 5).ch, 23);
 }
 
+struct KeyCase {
+  int key;
+  bool shownBefore;
+  bool handled;
+  bool shownAfter;
+  int view;
+  int windowStart;
+};
+
+TEST(SpectrumKeysTest, TheDisplayTakesItsKeysOnlyWhileShown) {
+  const KeyCase cases[] = {
+      {'A', false, true, true, 0, 0},
+      {'A', true, true, false, 0, 0},
+      {19, true, true, true, 1, 0},
+      {8, true, true, true, 1, 0},
+      {8, false, false, false, 0, 0},
+      {spectrum_key::kNext, true, true, true, 0, 70},
+      {spectrum_key::kNext, false, false, false, 0, 0},
+      {spectrum_key::kLast, true, true, true, 0, 140},
+      {'B', true, false, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SpectrumRig r;
+    ErrorState errors;
+    auto ctx = r.ctx();
+    if (c.shownBefore) {
+      toggleSpectrum(ctx);
+    }
+    EXPECT_EQ(handleSpectrumKey(ctx, c.key, errors, nullptr), c.handled)
+        << c.key;
+    EXPECT_EQ(r.display.spectrumShown, c.shownAfter) << c.key;
+    EXPECT_EQ(r.display.spectrumView, c.view) << c.key;
+    EXPECT_EQ(r.display.windowStart, c.windowStart) << c.key;
+  }
+}
+
 struct EraseCase {
   bool defaultNo;
   char key;
