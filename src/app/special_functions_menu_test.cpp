@@ -47,5 +47,32 @@ TEST(SpecialFunctionsMenu, FEditsTheListAndQuitSavesTheBypassFile) {
   EXPECT_EQ(saved.detectionMethod[kind], 1);
 }
 
+TEST(SpecialFunctionsMenu, DotInTheListEditorShowsTheRecordsHitHistory) {
+  AppRig rig;
+  FrequencyFile& file = rig.app.files.file;
+  file.recordCount = 2;
+  file.record(1).frequency = "0146.52000";
+  file.record(2).frequency = "0162.55000";
+  for (int k = 1; k <= 4; ++k) {
+    file.tallyTable[2][k] = static_cast<uint8_t>(2 * k);
+  }
+  file.tallyTable[2][kHitCountRow] = 4;
+  rig.pastBanner();
+  // Utilities, the list editor, down to record 2, its chart.
+  rig.type("B3");
+  rig.extended(80);
+  rig.type(".");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(8, 35, 10), "0162.55000");
+  EXPECT_EQ(rig.text(21, 22, 11), "17     HITS");
+  for (int k = 1; k <= 5; ++k) {
+    int height = k <= 4 ? 2 * k : 0;
+    // Hit k stands in column k + 5, rows 19 upwards.
+    EXPECT_EQ(rig.app.shell.screen.at(19, k + 5).ch, height >= 1 ? 178 : ' ')
+        << k;
+    EXPECT_EQ(rig.app.shell.screen.at(19 - height, k + 5).ch, ' ') << k;
+  }
+}
+
 }  // namespace
 }  // namespace tb

@@ -7,12 +7,13 @@
 #include "files/file_prompts.h"
 #include "files/frequency_file.h"
 #include "files/utilities_menu.h"
-#include "radio/mode_menu_popup.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
+#include "scan/hit_history.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -146,6 +147,13 @@ UtilitiesContext utilitiesContext(App& app) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
+  ctx.timestampLogging = app.special.settings.stampOption;
+  ctx.showTallies = [&app](int record) {
+    FrequencyFile& file = app.files.file;
+    if (record >= 1 && record <= file.recordCount) {
+      showHitHistory(app.shell, file, record, file.record(record).frequency);
+    }
+  };
   return ctx;
 }
 
