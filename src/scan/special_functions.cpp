@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "radio/catalogue.h"
@@ -19,11 +20,8 @@ constexpr std::string_view kEntryKeys = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int entryKey(int n) { return kEntryKeys[static_cast<size_t>(n - 1)]; }
 
-// Whole numbers from a text, clamped before conversion so a corrupt file
-// cannot overflow them.
 int wholeValue(std::string_view text, int low, int high) {
-  return static_cast<int>(
-      std::clamp(basicVal(text), double(low), double(high)));
+  return clampToInt(basicVal(text), low, high);
 }
 
 std::string decimalText(int value) { return std::to_string(value); }
@@ -130,7 +128,8 @@ void drawScreen(ScreenContext& c) {
 // What an edited answer is stored as.
 std::string storedAnswer(int n, std::string answer) {
   if (n == bypass_entry::kPriorityRate) {
-    answer = decimalText(wholeValue(answer, 0, 99999));
+    answer = decimalText(
+        static_cast<int>(std::trunc(clampNumber(basicVal(answer), 0, 99999))));
   }
   if (n == bypass_entry::kSquelchDelay) {
     return formatFrequency(answer, true).substr(1, 4);
@@ -200,8 +199,7 @@ void loadSettings(BypassList& list, SpecialFunctionsState& state,
   if (s.priorityIntervalSeconds == 0) {
     s.priorityIntervalSeconds = 10;
   }
-  s.continueAfterSeconds =
-      std::clamp(basicVal(e[kContinueAfter]), 0.0, 86400.0);
+  s.continueAfterSeconds = clampNumber(basicVal(e[kContinueAfter]), 0, 86400);
   s.bypassResolution = wholeValue(e[kResolution], 0, 1000);
   if (s.bypassResolution < 1) {
     s.bypassResolution = 1;
@@ -209,7 +207,7 @@ void loadSettings(BypassList& list, SpecialFunctionsState& state,
   }
   s.stampOption = wholeValue(e[kStampOption], 0, 1) == 1;
   s.bypassOption = wholeValue(e[kBypassOption], 0, 1) == 1;
-  s.squelchDelaySeconds = std::clamp(basicVal(e[kSquelchDelay]), 0.0, 3600.0);
+  s.squelchDelaySeconds = clampNumber(basicVal(e[kSquelchDelay]), 0, 3600);
   radio.tuning.icomSpeed = s.icomSpeed;
   radio.detectionMethod = radio.catalogue.detection(radio.radioKind);
 }
