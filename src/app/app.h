@@ -10,6 +10,8 @@
 #include "platform/printer.h"
 #include "radio/radio_state.h"
 #include "scan/scan_state.h"
+#include "scan/special_functions.h"
+#include "scan/spectrum.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -35,10 +37,14 @@ struct App {
   /// command line (`tunebox [STEM [RADIO]]`, taken by the first load).
   FilesState files;
   SpectrumTally spectrum;
+  /// The spectrum display and the step tally's in-use flag.
+  SpectrumDisplay spectrumDisplay;
   int stepCount = 0;
   PresetTable presets{};
   BankTable banks{};
   BypassList bypass{};
+  /// The special-function settings as numbers, and the bypass checks.
+  SpecialFunctionsState special;
   MacroTable macros{};
   /// The quick terminal's settings and its TNC link.
   TerminalState terminal;

@@ -77,6 +77,9 @@ void mainMenuRedraw(App& app) {
   sh.functionKeys = {0, 159, 0, 0, 0, '|', 209, 210, 211, 200, 201};
   sh.statusLineOff = true;
   app.rememberedMultibank = app.multibankChoice;
+  // A scan left for the menu: its range no longer feeds the step tally.
+  app.spectrumDisplay.spectrumTallyInUse = false;
+  app.spectrumDisplay.spectrumShown = false;
 }
 
 void mainMenuText(App& app) {

@@ -7,13 +7,14 @@
 #include "files/file_prompts.h"
 #include "files/frequency_file.h"
 #include "files/utilities_menu.h"
-#include "radio/mode_menu_popup.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
 #include "radio/kenwood.h"
+#include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
+#include "scan/hit_history.h"
 #include "scan/scan_setup.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
@@ -46,8 +47,11 @@ ScanEnv scanEnv(App& app) {
 
 void startUpReadDataFiles(App& app) {
   const auto& dir = app.shell.platform.workDir;
-  loadBypass(dir, app.bypass);
+  bool bypassRead = loadBypass(dir, app.bypass);
   loadDetectionMethods(app.radio.catalogue, app.bypass);
+  if (bypassRead) {
+    loadSettings(app.bypass, app.special, app.radio);
+  }
   loadMacros(dir, app.macros);
   loadPresets(dir, app.presets);
 }
@@ -152,6 +156,13 @@ UtilitiesContext utilitiesContext(App& app) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
+  ctx.timestampLogging = app.special.settings.stampOption;
+  ctx.showTallies = [&app](int record) {
+    FrequencyFile& file = app.files.file;
+    if (record >= 1 && record <= file.recordCount) {
+      showHitHistory(app.shell, file, record, file.record(record).frequency);
+    }
+  };
   return ctx;
 }
 
@@ -170,6 +181,9 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       // Either way it ends, the terminal has cleared the screen.
       runQuickTerminal(app);
       return MenuEntry::kRestart;
+    case 'F':
+      specialFunctionsScreen(app.shell, app.bypass, app.special, app.radio);
+      return MenuEntry::kRedraw;
     case 'R':
       return SelectRadio(app.shell, app.radio, app.config);
     case '\\':
