@@ -9,6 +9,8 @@
 #include "files/utilities_context.h"
 #include "platform/printer.h"
 #include "radio/radio_state.h"
+#include "scan/hit_logging.h"
+#include "scan/scan_menu_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -45,8 +47,9 @@ struct App {
   PromptData prompts;
   /// The utilities menu's and list editor's state between runs.
   UtilitiesState utilities;
-  /// Per-screen flags the main menu's Redraw resets.
-  bool multibankChoice = false;
+  ScanMenuState scanMenus;
+  HitLogState logging;
+  /// Multiple-bank scanning as it was at the last Redraw: "4" scans with it.
   bool rememberedMultibank = false;
 };
 

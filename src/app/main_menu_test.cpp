@@ -168,8 +168,7 @@ namespace tb {
 namespace {
 
 TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
-  for (const char* k :
-       {"A", "F", "1", "2", "4", "5", "9", "Z", "x"}) {
+  for (const char* k : {"F", "1", "4", "5", "Z", "x"}) {
     testing::AppRig rig;
     rig.pastBanner();
     rig.type(k);

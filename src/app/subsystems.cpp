@@ -13,6 +13,7 @@
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
+#include "scan/scan_menus.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -46,6 +47,16 @@ void startUpReadDataFiles(App& app) {
 
 void startUpLoadWorkingFile(App& app) {
   loadBanks(app.shell.platform.workDir, app.banks);
+  // The last range scanned, so that "4" can scan it again.
+  const ConfigRecord& cfg = app.config;
+  PromptData& p = app.prompts;
+  p.scanLow = cfg.scanLow;
+  p.scanHigh = cfg.scanHigh;
+  p.scanIncrement = cfg.scanIncrement;
+  p.scanLowText = cfg.scanLowText;
+  p.scanHighText = cfg.scanHighText;
+  p.scanIncrementText = cfg.scanIncrementText;
+
   FrequencyFile& file = app.files.file;
   file.dataPath = app.config.dataPath;
   file.fileStem = app.config.fileStem;
@@ -69,6 +80,14 @@ std::string radioMenuLine(App& app) {
 
 void storeSubsystemSettings(App& app) {
   storeRadioSettings(app.radio, app.config);
+  const PromptData& p = app.prompts;
+  ConfigRecord& cfg = app.config;
+  cfg.scanLow = p.scanLow;
+  cfg.scanHigh = p.scanHigh;
+  cfg.scanIncrement = p.scanIncrement;
+  cfg.scanLowText = p.scanLowText;
+  cfg.scanHighText = p.scanHighText;
+  cfg.scanIncrementText = p.scanIncrementText;
   const FrequencyFile& file = app.files.file;
   app.config.dataPath = file.dataPath;
   app.config.fileStem = file.fileStem;
@@ -146,12 +165,44 @@ UtilitiesContext utilitiesContext(App& app) {
   return ctx;
 }
 
+ScanContext scanContext(App& app) {
+  return ScanContext{app.shell,
+                     app.radio,
+                     app.config,
+                     app.files,
+                     app.prompts,
+                     app.presets,
+                     app.banks,
+                     app.bypass,
+                     app.spectrum,
+                     app.stepCount,
+                     app.scanMenus,
+                     app.logging,
+                     app.radio.tuning.mode,
+                     {},
+                     {},
+                     {}};
+}
+
 MenuEntry dispatchSubsystemKey(App& app, int key) {
+  if (key == '4') {
+    app.scanMenus.bankScan = app.rememberedMultibank;
+  }
+  if (isScanMenuKey(key)) {
+    ScanContext c = scanContext(app);
+    return dispatchScanMenuKey(c, key);
+  }
   switch (key) {
     case 'B':
     case '3': {
       UtilitiesContext ctx = utilitiesContext(app);
       return utilitiesMenu(ctx);
+    }
+    case 'A': {
+      ScanContext c = scanContext(app);
+      int chosen = scanningSelections(c);
+      return isScanMenuKey(chosen) ? dispatchMainKey(app, chosen)
+                                   : MenuEntry::kResume;
     }
     case 'D':
       // The simulated radio, for use without hardware.
