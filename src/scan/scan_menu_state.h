@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace tb {
 
 /// The record search of the disk-file scan.

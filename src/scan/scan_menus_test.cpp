@@ -6,8 +6,8 @@
 
 #include "files/companion_files.h"
 #include "platform/fake_serial_port.h"
-#include "scan/record_search.h"
 #include "scan/menus_test_support.h"
+#include "scan/record_search.h"
 
 namespace tb {
 namespace {

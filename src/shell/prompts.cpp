@@ -110,12 +110,6 @@ void prepare(Shell& sh, PromptData& d, int code) {
       r.entryMode = 2;
       r.defaultText = d.stampOn ? "Y" : "N";
       break;
-    case 9:
-      r.prompt = "Press Listed Keys To Enter  M O D E  ";
-      r.width = 1;
-      r.entryMode = 2;
-      r.defaultText = d.modeKey;
-      break;
     case 28:
       r.prompt = "Input Icom radio address in decimal ";
       r.defaultText = d.slotAddress;

@@ -29,8 +29,6 @@ struct PromptData {
   bool toneLabel = false;
   /// Code 8 starts at "Y" when time stamping is on, else "N".
   bool stampOn = false;
-  /// Code 9: the key of the mode to offer (the mode menu fills it in).
-  std::string modeKey;
   int radioPosition = 1;  ///< for codes 66 and 67
   bool priorityEnabled = false;
   bool allowZeroIncrement = false;  ///< one-shot, set by the record editor
@@ -52,8 +50,8 @@ enum class PromptEsc { kNone, kAbort, kBackToTerminal };
 /// yes/no and radio-slot prompts). The answer is in fieldResult; codes that
 /// own a value store it in `data`. Esc at codes 0..5 outside the terminal
 /// closes five windows and throws RestartRequest; at 17, 41, 42, 43 it sets
-/// promptAbort; at the logging prompts 6, 7, 8 and the mode prompt 9 it
-/// leaves the Esc character in fieldResult for the caller to act on. Returns
+/// promptAbort; at the logging prompts 6, 7 and 8 it leaves the Esc
+/// character in fieldResult for the caller to act on. Returns
 /// at once while promptAbort is set.
 PromptEsc askPrompt(Shell& sh, PromptData& data, int code);
 
