@@ -32,6 +32,11 @@ void printUsage() {
       "options:\n"
       "  --help          show this text\n"
       "  --version       show the version\n"
+      "  --log-mode=N    start with hit logging mode N (0 off, 1 auto, 2 "
+      "manual,\n"
+      "                  3 auto with duplicate check, 4 and 5 manual with\n"
+      "                  duplicate prompts); \"L\" on the scan screen changes "
+      "it\n"
       "%s%s%s"
       "\n"
       "Settings and data files are kept in the current folder.\n",
@@ -45,6 +50,7 @@ void printUsage() {
 int main(int argc, char** argv) {
   std::vector<std::string> words;
   std::optional<std::string> printerOption;
+  int logMode = 0;
   tb::ComPortMap comPorts = tb::comPortMapFromEnvironment(
       std::getenv("TUNEBOX_COM1"), std::getenv("TUNEBOX_COM2"));
   std::string joystickDevice =
@@ -61,6 +67,15 @@ int main(int argc, char** argv) {
     }
     if (tb::takeComPortOption(a, comPorts) ||
         tb::takeJoystickOption(a, joystickDevice)) {
+      continue;
+    }
+    if (a.rfind("--log-mode=", 0) == 0) {
+      std::string v = a.substr(11);
+      if (v.size() != 1 || v[0] < '0' || v[0] > '5') {
+        std::fprintf(stderr, "tunebox: --log-mode takes 0 to 5\n");
+        return 2;
+      }
+      logMode = v[0] - '0';
       continue;
     }
     if (a.rfind("--printer=", 0) == 0) {
@@ -88,6 +103,7 @@ int main(int argc, char** argv) {
                            std::filesystem::current_path(), TUNEBOX_DATA_DIR});
   app.radio.link.comPorts = comPorts;
   app.radio.listen.joystick = tb::makeLinuxJoystick(joystickDevice, clock);
+  app.logging.logMode = logMode;
   const char* printerEnv = std::getenv("TUNEBOX_PRINTER");
   bool askSystem = !printerOption && !(printerEnv && *printerEnv);
   app.printer = tb::makePrinter(tb::choosePrinterDestination(

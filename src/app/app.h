@@ -12,6 +12,8 @@
 #include "scan/scan_state.h"
 #include "scan/special_functions.h"
 #include "scan/spectrum.h"
+#include "scan/hit_logging.h"
+#include "scan/scan_menu_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -55,8 +57,9 @@ struct App {
   /// The scan engine's state and the scan screen's, kept between scans.
   ScanState scan;
   ScanScreenState scanScreen;
-  /// Per-screen flags the main menu's Redraw resets.
-  bool multibankChoice = false;
+  ScanMenuState scanMenus;
+  HitLogState logging;
+  /// Multiple-bank scanning as it was at the last Redraw: "4" scans with it.
   bool rememberedMultibank = false;
 };
 

@@ -16,6 +16,7 @@
 #include "radio/signal_letter.h"
 #include "scan/hit_history.h"
 #include "scan/scan_setup.h"
+#include "scan/scan_menus.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -58,6 +59,16 @@ void startUpReadDataFiles(App& app) {
 
 void startUpLoadWorkingFile(App& app) {
   loadBanks(app.shell.platform.workDir, app.banks);
+  // The last range scanned, so that "4" can scan it again.
+  const ConfigRecord& cfg = app.config;
+  PromptData& p = app.prompts;
+  p.scanLow = cfg.scanLow;
+  p.scanHigh = cfg.scanHigh;
+  p.scanIncrement = cfg.scanIncrement;
+  p.scanLowText = cfg.scanLowText;
+  p.scanHighText = cfg.scanHighText;
+  p.scanIncrementText = cfg.scanIncrementText;
+
   FrequencyFile& file = app.files.file;
   file.dataPath = app.config.dataPath;
   file.fileStem = app.config.fileStem;
@@ -166,12 +177,46 @@ UtilitiesContext utilitiesContext(App& app) {
   return ctx;
 }
 
+ScanContext scanContext(App& app) {
+  return ScanContext{app.shell,
+                     app.radio,
+                     app.config,
+                     app.files,
+                     app.prompts,
+                     app.presets,
+                     app.banks,
+                     app.bypass,
+                     app.spectrum,
+                     app.stepCount,
+                     app.scanMenus,
+                     app.logging,
+                     app.radio.tuning.mode,
+                     {},
+                     {},
+                     {}};
+}
+
 MenuEntry dispatchSubsystemKey(App& app, int key) {
+  if (key == '4') {
+    app.scanMenus.bankScan = app.rememberedMultibank;
+  }
+  // "2", "4" and "5" start the engine's scans below; the scan menus own the
+  // bank window ("9") and the single-frequency key ("1").
+  if (key == '1' || key == '9') {
+    ScanContext c = scanContext(app);
+    return dispatchScanMenuKey(c, key);
+  }
   switch (key) {
     case 'B':
     case '3': {
       UtilitiesContext ctx = utilitiesContext(app);
       return utilitiesMenu(ctx);
+    }
+    case 'A': {
+      ScanContext c = scanContext(app);
+      int chosen = scanningSelections(c);
+      return isScanMenuKey(chosen) ? dispatchMainKey(app, chosen)
+                                   : MenuEntry::kResume;
     }
     case 'D':
       // The simulated radio, for use without hardware.

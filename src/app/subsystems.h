@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "scan/scan_menus.h"
 #include "terminal/quick_terminal.h"
 
 namespace tb {
@@ -51,6 +52,8 @@ std::optional<MenuEntry> saveBeforeLeaving(
 void closeSubsystemFiles(App& app);
 /// What the utilities screens use from the program context.
 UtilitiesContext utilitiesContext(App& app);
+/// The scan screens' view of the program context.
+ScanContext scanContext(App& app);
 /// Keys served by subsystem screens (scan, files, radio, settings, ...).
 MenuEntry dispatchSubsystemKey(App& app, int key);
 /// The quick terminal with the program's state; `startComment` is the

@@ -90,6 +90,26 @@ void prepare(Shell& sh, PromptData& d, int code) {
       r.width = 15;
       r.defaultText = code == 27 ? d.slotName : d.bankDescription;
       break;
+    case 6:
+    case 46:
+      r.prompt = d.callSignLabel ? "Call/Descrip." : "Description";
+      r.width = 15;
+      r.defaultText = d.previousDescription;
+      if (code == 46 && r.defaultText.size() > 4) {
+        r.defaultText.resize(r.defaultText.size() - 4);
+      }
+      break;
+    case 7:
+      r.prompt = "Comments";
+      r.width = 65;
+      r.defaultText = d.previousComment;
+      break;
+    case 8:
+      r.prompt = d.toneLabel ? "CTCSS/DCS ? Y/N" : "TimeStamp ? Y/N";
+      r.width = 1;
+      r.entryMode = 2;
+      r.defaultText = d.stampOn ? "Y" : "N";
+      break;
     case 28:
       r.prompt = "Input Icom radio address in decimal ";
       r.defaultText = d.slotAddress;
@@ -212,6 +232,9 @@ PromptEsc askPrompt(Shell& sh, PromptData& d, int code) {
         d.duplexOffsetText = withPoint(answer, true);
         d.duplexOffset = basicVal(d.duplexOffsetText);
         return PromptEsc::kNone;
+      case 6:
+      case 46:
+      case 8:
       case 9:
       case 85:
       case 50:

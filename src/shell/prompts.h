@@ -20,6 +20,15 @@ struct PromptData {
   std::string channelIncrementText;   ///< per-channel default increment
   std::string slotName, slotAddress, slotMemories;  ///< radio slot answers
   std::string bankDescription;
+  /// Defaults of the logging prompts 6 and 7: the record before the one
+  /// being added.
+  std::string previousDescription, previousComment;
+  /// Code 6 asks for "Call/Descrip." (the description-duplicate logging
+  /// mode); code 8 asks for a tone code (the scanner-interface radio).
+  bool callSignLabel = false;
+  bool toneLabel = false;
+  /// Code 8 starts at "Y" when time stamping is on, else "N".
+  bool stampOn = false;
   int radioPosition = 1;  ///< for codes 66 and 67
   bool priorityEnabled = false;
   bool allowZeroIncrement = false;  ///< one-shot, set by the record editor
@@ -41,7 +50,9 @@ enum class PromptEsc { kNone, kAbort, kBackToTerminal };
 /// yes/no and radio-slot prompts). The answer is in fieldResult; codes that
 /// own a value store it in `data`. Esc at codes 0..5 outside the terminal
 /// closes five windows and throws RestartRequest; at 17, 41, 42, 43 it sets
-/// promptAbort. Returns at once while promptAbort is set.
+/// promptAbort; at the logging prompts 6, 7 and 8 it leaves the Esc
+/// character in fieldResult for the caller to act on. Returns
+/// at once while promptAbort is set.
 PromptEsc askPrompt(Shell& sh, PromptData& data, int code);
 
 }  // namespace tb

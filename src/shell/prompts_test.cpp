@@ -72,5 +72,39 @@ TEST(Prompts, SingleKeyAnswersAreUpperCased) {
   EXPECT_EQ(rig.shell.fieldResult, "N");
 }
 
+// The logging prompts: label and default follow the caller's state, Enter
+// takes the default, Esc is left for the caller.
+TEST(Prompts, LoggingPromptsTakeTheirLabelsAndDefaults) {
+  struct Case {
+    int code;
+    bool callSign, tone, stampOn;
+    const char* keys;
+    const char* label;
+    const char* result;
+  };
+  const Case cases[] = {
+      {6, false, false, false, "\r", "Description", "PREV DESC"},
+      {6, true, false, false, "abc\r", "Call/Descrip.", "ABC"},
+      {7, false, false, false, "\r", "Comments", "prev comment"},
+      {8, false, false, true, "\r", "TimeStamp ? Y/N", "Y"},
+      {8, false, true, false, "\r", "CTCSS/DCS ? Y/N", "N"},
+      {8, false, false, false, "y", "TimeStamp ? Y/N", "Y"},
+      {6, false, false, false, "\x1b", "Description", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    ShellRig rig;
+    PromptData d;
+    d.previousDescription = "Prev desc";
+    d.previousComment = "prev comment";
+    d.callSignLabel = c.callSign;
+    d.toneLabel = c.tone;
+    d.stampOn = c.stampOn;
+    rig.console.type(c.keys);
+    EXPECT_EQ(askPrompt(rig.shell, d, c.code), PromptEsc::kNone);
+    EXPECT_EQ(rig.shell.fieldResult, c.result) << c.code << " " << c.keys;
+    EXPECT_EQ(rig.shell.field.prompt, c.label);
+  }
+}
+
 }  // namespace
 }  // namespace tb

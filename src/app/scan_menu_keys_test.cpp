@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/app_rig.h"
+#include "app/subsystems.h"
+#include "files/companion_files.h"
+#include "platform/dos_path.h"
+
+namespace tb {
+namespace {
+
+using testing::AppRig;
+
+// The range set-up from the main menu, directly and through the scanning
+// menu "A"; the simulated radio needs no port.
+// "2" still runs the scan engine's own set-up, which scans at once; these
+// two come back when "2" asks through the scan menus' set-up.
+TEST(ScanMenuKeys, DISABLED_RangeSetUpFromTheMainMenu) {
+  for (const char* way : {"2", "A2"}) {
+    AppRig rig;
+    rig.pastBanner();
+    rig.type("D");
+    rig.type(way);
+    rig.type("146\r147000\r5\r1");
+    EXPECT_FALSE(rig.run());
+    const PromptData& p = rig.app.prompts;
+    EXPECT_EQ(p.scanLowText, "146.") << way;
+    EXPECT_EQ(p.scanHighText, " 147") << way;
+    EXPECT_EQ(p.scanIncrementText, ".5") << way;
+    EXPECT_EQ(rig.app.radio.tuning.mode, 16) << way;
+    EXPECT_EQ(rig.app.presets[30].description, "Lst Active Srch");
+    // Back at the menu with the window gone.
+    EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+    EXPECT_TRUE(rig.app.shell.windows.empty()) << way;
+  }
+}
+
+TEST(ScanMenuKeys, DISABLED_ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("D2146\r147\r.0125\r1");
+  rig.type("A");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(7, 34, 21), " Scanning Selections ");
+  EXPECT_EQ(rig.text(12, 19, 52),
+            "< 4 > Scan Between : 0146.00000 MHZ & 0147.00000 Mhz");
+
+  AppRig other;
+  other.pastBanner();
+  other.type("Ax");
+  EXPECT_FALSE(other.run());
+  EXPECT_TRUE(other.app.shell.windows.empty());
+  EXPECT_EQ(other.text(9, 15, 34), "< A >    Radio Scanning Selections");
+}
+
+TEST(ScanMenuKeys, BankWindowFromKey9SavesTheBanks) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("9");
+  rig.type("E144\r148\r.00625\r5two metres\r\x1b");
+  EXPECT_FALSE(rig.run());
+  EXPECT_TRUE(rig.app.shell.windows.empty());
+  BankTable saved{};
+  ASSERT_TRUE(loadBanks(rig.dir, saved));
+  EXPECT_EQ(saved[1].description, "two metres");
+  EXPECT_EQ(saved[1].incrementText, ".0062");
+  EXPECT_EQ(saved[1].lowText, "0144.00000");
+}
+
+// Hits logged during a scan are offered for saving on the way out.
+TEST(ScanMenuKeys, LoggedHitsAreSavedByTheQuitSequence) {
+  AppRig rig;
+  rig.pastBanner();
+  EXPECT_FALSE(rig.run());
+  App& app = rig.app;
+  app.files.file.fileStem = "HITS";
+  app.files.file.fileName = "HITS.FRQ";
+  app.logging.logMode = logmode::kAuto;
+  LogContext log{app.shell,           app.files,   app.bypass,
+                 app.spectrum,        app.prompts, app.logging,
+                 app.radio.radioKind, true,        {}};
+  HitChannel hit;
+  hit.frequencyText = "146.52";
+  hit.mode = 26;
+  ASSERT_EQ(logHit(log, hit), 1);
+  hit.frequencyText = "156.8";
+  ASSERT_EQ(logHit(log, hit), 2);
+  rig.type("E");
+  rig.type("Y");  // save the file in memory
+  rig.type("Y");  // under its own name
+  rig.type("Y");  // quit
+  mainLoop(app, MenuEntry::kRestart);
+  auto saved = readWholeFile(resolveDosPath(rig.dir, "HITS.FRQ"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find("0146.52000"), std::string::npos);
+  EXPECT_NE(saved->find("0156.80000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb

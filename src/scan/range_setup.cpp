@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <cmath>
+
+#include "radio/mode_menu_popup.h"
+#include "radio/radio_link.h"
+#include "scan/scan_menus.h"
+#include "shell/format.h"
+#include "shell/keys.h"
+#include "shell/windows.h"
+
+namespace tb {
+
+namespace {
+
+constexpr double kKilohertzAbove = 2200;
+constexpr int kMostSteps = 15 * kRecordCapacity;
+constexpr int kLastSearchPreset = 30;
+constexpr std::string_view kPresetKeys = "1234567890ABCDEFGHIJKLMNOPQRST";
+constexpr const char kEsc[] = "\x1b";
+
+bool hasPoint(const std::string& s) { return s.find('.') != std::string::npos; }
+
+// Radios whose range is tallied step by step: their ranges are kept within
+// the tally.
+bool talliedKind(int kind) {
+  return (kind >= 6 && kind <= 9) || (kind >= 11 && kind <= 30);
+}
+
+// Typed limits above 2200 are kHz.
+bool kilohertzToMegahertz(double& value, std::string& text) {
+  if (value <= kKilohertzAbove) {
+    return false;
+  }
+  value *= 0.001;
+  text = numberText(value);
+  return true;
+}
+
+// Every way out of the set-up by Esc goes back to the main menu.
+[[noreturn]] void leaveForMenu(Shell& sh) {
+  closeWindows(sh, 5);
+  throw RestartRequest();
+}
+
+MenuEntry startRangeScan(ScanContext& c) {
+  storeLastSearch(c);
+  if (c.scan.bankScan) {
+    nextSelectedBank(c);
+  }
+  c.scan.currentFrequency = c.prompts.scanLow;
+  if (c.runRangeScan) {
+    return c.runRangeScan();
+  }
+  return MenuEntry::kRestart;
+}
+
+}  // namespace
+
+void limitRange(ScanContext& c) {
+  PromptData& p = c.prompts;
+  if (!talliedKind(c.radio.radioKind) || p.scanIncrement <= 0) {
+    return;
+  }
+  double steps = (p.scanHigh - p.scanLow) / p.scanIncrement;
+  if (!(steps <= kMostSteps)) {
+    p.scanHigh = p.scanLow + kMostSteps * p.scanIncrement;
+    std::string text = numberText(p.scanHigh);
+    p.scanHighText = text.substr(text[0] == ' ' ? 1 : 0);
+    steps = kMostSteps;
+  }
+  c.stepCount =
+      static_cast<int>(std::lround(std::clamp(steps, 0.0, 1.0 * kMostSteps)));
+}
+
+void storeLastSearch(ScanContext& c) {
+  PresetBand& last = c.presets[kLastSearchPreset];
+  last.description = "Lst Active Srch";
+  last.lowText = c.prompts.scanLowText;
+  last.highText = c.prompts.scanHighText;
+  last.incrementText = c.prompts.scanIncrementText;
+  last.mode = c.currentMode;
+}
+
+int choosePreset(ScanContext& c) {
+  Shell& sh = c.sh;
+  PromptData& p = c.prompts;
+  openWindow(sh, 2, 3, 22, 10, 75, true);
+  sh.screen.printAt(3, 30, "Select Preselected Scanning", sh.boxAttr());
+  sh.screen.printAt(21, 35, " Press 1  to  T ", sh.boxAttr());
+  for (int i = 1; i <= 15; ++i) {
+    sh.screen.printAt(3 + i, 17,
+                      std::string(1, kPresetKeys[i - 1]) + "- " +
+                          c.presets[i].description.substr(0, 20),
+                      sh.boxAttr());
+    sh.screen.printAt(3 + i, 40,
+                      std::string(1, kPresetKeys[14 + i]) + "- " +
+                          c.presets[15 + i].description.substr(0, 20),
+                      sh.boxAttr());
+  }
+  const PresetBand& last = c.presets[kLastSearchPreset];
+  std::string lastLine = last.lowText + " to " + last.highText + " " +
+                         std::string(modeName(last.mode));
+  sh.screen.printAt(19, 38, lastLine.substr(0, 37), sh.boxAttr());
+  int chosen = 0;
+  for (;;) {
+    int key = upperKey(waitKey(sh));
+    if (key == key::kEsc || key == key::kEnter) {
+      break;
+    }
+    size_t at = key < 128 ? kPresetKeys.find(static_cast<char>(key))
+                          : std::string_view::npos;
+    if (at == std::string_view::npos) {
+      continue;
+    }
+    int n = static_cast<int>(at) + 1;
+    const PresetBand& band = c.presets[n];
+    p.scanLowText = band.lowText;
+    p.scanHighText = band.highText;
+    p.scanIncrementText = band.incrementText;
+    p.scanLow = basicVal(band.lowText);
+    p.scanHigh = basicVal(band.highText);
+    p.scanIncrement = basicVal(band.incrementText);
+    if (p.scanIncrement <= 0) {
+      // A band stored without a step would hold the scan on one channel.
+      p.scanIncrementText = ".0001";
+      p.scanIncrement = 0.0001;
+    }
+    c.currentMode = band.mode;
+    c.scan.currentFrequency = p.scanLow;
+    c.scan.chosenPreset = n;
+    chosen = n;
+    if (p.scanLow >= 0.1 && p.scanHigh >= 0.2) {
+      break;
+    }
+  }
+  closeWindow(sh);
+  return chosen;
+}
+
+bool askRange(ScanContext& c) {
+  Shell& sh = c.sh;
+  PromptData& p = c.prompts;
+  p.setCurrentFrequency = [&c] { c.scan.currentFrequency = c.prompts.scanLow; };
+  p.defaultIncrement = [&p] { p.scanIncrementText = ".0001"; };
+  struct Unhook {
+    PromptData& p;
+    ~Unhook() {
+      p.setCurrentFrequency = nullptr;
+      p.defaultIncrement = nullptr;
+    }
+  } unhook{p};
+
+  askPrompt(sh, p, 1);
+  const std::string& first = sh.fieldResult;
+  if (!first.empty() && (first[0] == 'P' || first[0] == 'p')) {
+    choosePreset(c);
+    return false;
+  }
+  if (kilohertzToMegahertz(p.scanLow, p.scanLowText)) {
+    c.scan.currentFrequency = p.scanLow;
+  }
+  if (!hasPoint(p.scanLowText)) {
+    p.scanLowText += ".";
+  }
+  for (;;) {
+    askPrompt(sh, p, 3);
+    kilohertzToMegahertz(p.scanHigh, p.scanHighText);
+    if (p.scanLow <= p.scanHigh) {
+      break;
+    }
+  }
+  askPrompt(sh, p, 4);
+  limitRange(c);
+  int presetMode = c.currentMode;
+  if (c.scan.editingBank) {
+    presetMode = c.banks[std::clamp(c.scan.bankCursor, 1, kBankCount)].mode;
+  }
+  // The mode list works on the radio's mode; the scan keeps its own.
+  c.radio.tuning.mode = c.currentMode;
+  if (auto chosen = ModeMenuPopup(sh, c.radio, p, presetMode)) {
+    c.currentMode = *chosen;
+  }
+  if (c.scan.bankScan) {
+    int bank = c.scan.editingBank ? c.scan.bankCursor : c.scan.currentBank;
+    p.bankDescription = c.banks[std::clamp(bank, 1, kBankCount)].description;
+    askPrompt(sh, p, 86);
+    if (sh.fieldResult == kEsc) {
+      leaveForMenu(sh);
+    }
+  }
+  return true;
+}
+
+MenuEntry setUpRangeScan(ScanContext& c) {
+  Shell& sh = c.sh;
+  ScanMenuState& s = c.scan;
+  s.rangeScanActive = true;
+  sh.functionKeys[1] = 159;
+  OpenRadioLink(sh, c.radio, c.config);
+  s.scanKind = 2;
+  s.channelIndex = 0;
+  s.stepIndex = 0;
+  s.chosenPreset = 0;
+  if (!s.bankScan) {
+    askRange(c);
+  }
+  return startRangeScan(c);
+}
+
+MenuEntry quickRangeScan(ScanContext& c) {
+  ScanMenuState& s = c.scan;
+  s.rangeScanActive = true;
+  OpenRadioLink(c.sh, c.radio, c.config);
+  s.scanKind = 2;
+  s.channelIndex = 0;
+  s.stepIndex = 0;
+  s.currentFrequency = c.prompts.scanLow;
+  if (c.runRangeScan) {
+    return c.runRangeScan();
+  }
+  return MenuEntry::kRestart;
+}
+
+}  // namespace tb

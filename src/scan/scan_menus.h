@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "files/companion_files.h"
+#include "files/files_state.h"
+#include "files/tally_tables.h"
+#include "radio/radio_state.h"
+#include "scan/hit_logging.h"
+#include "scan/scan_menu_state.h"
+#include "shell/config_record.h"
+#include "shell/menu_entry.h"
+#include "shell/prompts.h"
+#include "shell/shell.h"
+
+namespace tb {
+
+/// The state the scan set-up screens work on, gathered from the program
+/// context for one call.
+struct ScanContext {
+  Shell& sh;
+  RadioState& radio;
+  ConfigRecord& config;
+  FilesState& files;
+  PromptData& prompts;
+  PresetTable& presets;
+  BankTable& banks;
+  /// Special-function settings (time stamping, birdie lockout).
+  BypassList& settings;
+  SpectrumTally& spectrum;
+  int& stepCount;
+  ScanMenuState& scan;
+  HitLogState& log;
+  /// The mode the scan tunes with.
+  int& currentMode;
+  /// The scan loops the set-up screens start; the main menu returns when
+  /// they end. Unset, a set-up ends at the main menu with the range ready.
+  std::function<MenuEntry()> runRangeScan;
+  std::function<MenuEntry()> runRecordScan;
+  /// Draws the scan screen before a scan key is served.
+  std::function<void()> drawScanScreen;
+};
+
+/// The keys every scan kind is started with from the main menu.
+bool isScanMenuKey(int key);
+
+/// The lines of the "Scanning Selections" window, in order.
+std::vector<std::string> scanningSelectionLines(const ScanContext& c);
+
+/// Main menu "A": the scanning menu. Returns the key chosen ("1", "2", "4",
+/// "5", "9"), or Enter for anything else, for the main menu to dispatch.
+int scanningSelections(ScanContext& c);
+
+/// Serves a scan key of the main menu ("1", "2", "4", "5", "9").
+MenuEntry dispatchScanMenuKey(ScanContext& c, int key);
+
+/// Main menu "2": asks the range, increment and mode (or takes a preset, or
+/// the selected banks) and starts the range scan.
+MenuEntry setUpRangeScan(ScanContext& c);
+
+/// Main menu "4": scans the range last set up, without questions.
+MenuEntry quickRangeScan(ScanContext& c);
+
+/// The range prompts of the set-up (lower limit or "P", upper limit,
+/// increment, mode; the description while banks are scanned). Returns
+/// false when the range was taken from a preset.
+bool askRange(ScanContext& c);
+
+/// The 30 preset bands: a key loads one into the range. Returns the preset
+/// chosen, or 0 when the window was left with Esc or Enter.
+int choosePreset(ScanContext& c);
+
+/// Limits a range to 6000 steps on the radios that keep a tally of each
+/// step, and computes the step count.
+void limitRange(ScanContext& c);
+
+/// Keeps the range as preset 30, "Lst Active Srch".
+void storeLastSearch(ScanContext& c);
+
+/// Main menu "9": the scan-bank window (select, edit, save on leaving).
+void editBanks(ScanContext& c);
+
+/// The text of bank n's line in the bank window (55 characters).
+std::string bankLine(const ScanBank& bank, int n);
+
+/// Copies bank n into the range (when banks are scanned).
+void loadBank(ScanContext& c, int n);
+
+/// Moves to the next selected bank and loads it; with none selected, bank
+/// 1 becomes selected.
+void nextSelectedBank(ScanContext& c);
+
+/// Main menu "5": the disk-file scan of the records (or the RANDOM store).
+MenuEntry setUpRecordScan(ScanContext& c);
+
+}  // namespace tb
