@@ -39,7 +39,13 @@ struct RadioRig {
     radio.radioKind = kind;
     config.radioKind = kind;
   }
-  void open() { OpenRadioLink(rig.shell, radio, config); }
+  void open() {
+    // Opening always closes the previous link, and a kind without a link
+    // makes no new port: forget the old one before it is freed.
+    port = nullptr;
+    seenPort = nullptr;
+    OpenRadioLink(rig.shell, radio, config);
+  }
   /// Everything written since the last call, as hex.
   std::string sent() {
     if (port != seenPort) {
