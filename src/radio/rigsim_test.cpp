@@ -18,6 +18,7 @@
 #include "radio/detection.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
+#include "radio/rigsim_child.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
 #include "shell/error_handler.h"
@@ -29,77 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Runs a program with its standard output on a pipe; ends it on
-/// destruction.
-class Child {
- public:
-  explicit Child(std::vector<std::string> argv) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    std::vector<char*> args;
-    for (std::string& a : argv) {
-      args.push_back(a.data());
-    }
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) !=
-        0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Child() {
-    stop(SIGTERM);
-    if (out_ >= 0) {
-      close(out_);
-    }
-  }
-  /// The first line of output, waiting at most `seconds`.
-  std::string firstLine(double seconds = 10) {
-    std::string line;
-    auto end = std::chrono::steady_clock::now() +
-               std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (line.find('\n') == std::string::npos &&
-           std::chrono::steady_clock::now() < end) {
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) {
-        continue;
-      }
-      char c[256];
-      ssize_t n = read(out_, c, sizeof c);
-      if (n <= 0) {
-        break;
-      }
-      line.append(c, static_cast<size_t>(n));
-    }
-    return line.substr(0, line.find('\n'));
-  }
-  /// Ends the program and waits for it; returns its exit status.
-  int stop(int sig) {
-    if (pid_ <= 0) {
-      return -1;
-    }
-    kill(pid_, sig);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
-
-std::string rigsimPath() {
-  return std::string(TUNEBOX_BINARY_DIR) + "/tools/rigsim/tunebox-rigsim";
-}
+using Child = tb::testing::RigsimChild;
+using LiveRig = tb::testing::LiveRadio;
+using tb::testing::rigsimPath;
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p);
@@ -107,20 +40,6 @@ std::string readFile(const fs::path& p) {
   s << in.rdbuf();
   return s.str();
 }
-
-/// A shell on the system clock whose keyboard is never pressed.
-struct LiveRig {
-  LiveRig()
-      : console(clock), shell(Platform{console, clock, children, ".", {}}) {
-    console.pause(1e9);
-  }
-  SystemClock clock;
-  ScriptedConsole console;
-  FakeChildRunner children;
-  Shell shell;
-  RadioState radio;
-  ConfigRecord config;
-};
 
 class RigsimTest : public ::testing::Test {
  protected:
