@@ -282,6 +282,10 @@ TEST(KenwoodReplyTest, Parsers) {
   auto id = parseKenwoodReply(KenwoodQueryKind::kId, "ID009;");
   ASSERT_TRUE(id);
   EXPECT_EQ(kenwoodModelOf(*id), 9);
+  // Found by fuzzing: an exponent in the model digits overflowed an int.
+  auto huge = parseKenwoodReply(KenwoodQueryKind::kId, "ID4E9;");
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(kenwoodModelOf(*huge), 999);
   EXPECT_EQ(kenwoodModelName(9), "TS-850");
   EXPECT_EQ(kenwoodModelName(14), "");
 }

@@ -234,7 +234,8 @@ std::optional<KenwoodReply> parseKenwoodReply(KenwoodQueryKind kind,
 }
 
 int kenwoodModelOf(const KenwoodReply& reply) {
-  return static_cast<int>(basicVal(reply.text.substr(2, 3)));
+  // Three characters, but read leniently: "4E9" must not overflow.
+  return clampToInt(basicVal(reply.text.substr(2, 3)), 0, 999);
 }
 
 int kenwoodModeForDigit(char digit) {
