@@ -6,6 +6,7 @@
 #include "files/random_store.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
+#include "scan/opto_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
 #include "shell/clock_display.h"
@@ -254,6 +255,9 @@ void handleScanKey(ScanEnv& env, int key) {
   ScanScreenState& d = env.screen;
   s.keyInterrupt = false;
   int k = env.radio.radioKind;
+  if (optoPanelKey(env, key)) {
+    return;
+  }
   switch (key) {
     case key::kEsc:
       s.leaveRequested = true;
@@ -303,10 +307,7 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     case key::kBackspace:
       d.toneLine = !d.toneLine;
-      sh.screen.fillRegion(21, 1, 1, 80, ' ', sh.textAttr());
-      if (d.toneLine) {
-        sh.screen.printAt(21, 3, "Tones = ", sh.boxAttr());
-      }
+      showToneLine(env);
       return;
     case 'D':
       if (s.paused) {
