@@ -52,6 +52,11 @@ TEST(OptoPanel, DtmfBoxAndHistoryKeysOnKindTwelveOnly) {
     EXPECT_EQ(rig.radio.rig.text(16, 29, 25), shown.substr(0, 25));
   }
   EXPECT_EQ(rig.scan.sigThreshold, 6);  // the threshold keys are not these
+  // The brackets tune the interface's answer time for the next reading.
+  double timing = rig.radio.radio.listen.optoTiming;
+  handleScanKey(rig.env, '}');
+  handleScanKey(rig.env, '[');
+  EXPECT_NEAR(rig.radio.radio.listen.optoTiming, timing + 0.0009, 1e-9);
   handleScanKey(rig.env, key::kDelete);
   EXPECT_EQ(o.dtmfHistory.size(), 31u);
   EXPECT_EQ(rig.radio.rig.text(16, 29, 25), "123456789ABCD*#0123456789");

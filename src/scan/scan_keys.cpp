@@ -171,6 +171,8 @@ void timingKey(ScanEnv& env, int key) {
                     : key == '}' ? 0.001
                                  : -0.001;
       cfg.scanFineDelay = std::clamp(cfg.scanFineDelay + step, 0.0, 1.5);
+      // The listen step reads its copy; the link only loads it on opening.
+      env.radio.listen.optoTiming = cfg.scanFineDelay;
       break;
     }
     case 3:

@@ -28,6 +28,10 @@ double LinePacing::answered(size_t count) {
   return busFreeAt_;
 }
 
+bool busEchoes(std::string_view family, bool echoOption) {
+  return (family == "icom" && echoOption) || family == "opto";
+}
+
 bool writeToBus(int fd, std::string_view bytes, int timeoutMs) {
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) {

@@ -33,6 +33,12 @@ class LinePacing {
   double busFreeAt_ = 0;
 };
 
+/// True when the family's bus carries the controller's own frames back to
+/// it (Icom CI-V unless told otherwise, and the OptoScan interface, which
+/// sits on a CI-V bus): the echo comes back while the frame goes out and
+/// costs no line time of its own.
+bool busEchoes(std::string_view family, bool echoOption);
+
 /// Writes an answer to the bus. A controller that stopped reading (its port
 /// closed while the emulator holds the terminal open) must not stall the
 /// emulator for ever: what cannot be written within `timeoutMs` is dropped,
