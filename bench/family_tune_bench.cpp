@@ -8,8 +8,10 @@
 // line carries them, so the time counted runs from the first tune until the
 // emulator has taken in the last byte of the last one (its log stops
 // growing). A ratio near 1 means the program adds little to what the radio's
-// protocol costs anyway; pauses that overlap bytes still on the line can
-// take it a little above 1.
+// protocol costs anyway. Pauses that overlap bytes still on the line can
+// take it above 1; an answer to every tune (the OptoScan interface
+// acknowledges each frame with FBh on its shared bus) takes line time the
+// limit does not count and keeps it below 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -20,8 +20,9 @@ class LinePacing {
   double byteSeconds() const { return byteSeconds_; }
 
   /// `count` bytes were read at `now`: when the last of them has been
-  /// received. With `backlog` (more was waiting than one read takes) the
-  /// line was busy all along, however late the read came; otherwise the
+  /// received. With `backlog` (more was waiting than one read takes) read
+  /// soon after the previous bytes, the line was busy all along and these
+  /// follow on; otherwise (a burst after a quiet line, or no backlog) the
   /// bytes started arriving no earlier than `now`.
   double received(double now, size_t count, bool backlog);
   /// The radio answers with `count` bytes once the bus is free: when the

@@ -19,11 +19,13 @@ TEST(LinePacingTest, BytesTakeTheirBitTimesOnOneSharedBus) {
   // follows it on the same wire.
   EXPECT_DOUBLE_EQ(line.received(5, 11, false), 5 + 11 * b);
   EXPECT_DOUBLE_EQ(line.answered(8), 5 + 19 * b);
-  // More was waiting than one read takes: the line was busy all along, so
-  // the next bytes follow on, however late they were read.
-  EXPECT_DOUBLE_EQ(line.received(9, 16, true), 5 + 35 * b);
-  // After a quiet spell the bytes start when they are read.
+  // More was waiting than one read takes, read a little late: the line was
+  // busy all along, so the next bytes follow on.
+  EXPECT_DOUBLE_EQ(line.received(5 + 19 * b + 0.01, 16, true), 5 + 35 * b);
+  // After a quiet spell the bytes start when they are read, backlog or not:
+  // a burst the controller wrote at once gets no credit for the quiet time.
   EXPECT_DOUBLE_EQ(line.received(100, 1, false), 100 + b);
+  EXPECT_DOUBLE_EQ(line.received(200, 16, true), 200 + 16 * b);
 }
 
 TEST(LinePacingTest, OnlyCivBusesEchoAndTheEchoIsTheEmulatorsOwn) {
