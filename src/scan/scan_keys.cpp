@@ -116,6 +116,35 @@ void colourKeys(ScanEnv& env) {
   ShowTuning(sh, env.radio);
 }
 
+/// The comment of the record the scan is on ("" in a range scan).
+std::string currentComment(const ScanEnv& env) {
+  const FrequencyFile& f = env.files.file;
+  int r = f.fileFormat == FileFormat::kRandom ? FrequencyFile::scratchIndex
+                                              : env.scan.currentRecord;
+  if (env.scan.scanKind != 1 || r < 1 || r > FrequencyFile::scratchIndex) {
+    return "";
+  }
+  return std::string(trimRight(f.record(r).comment));
+}
+
+/// Returns true when the terminal sent the user to the main menu.
+bool terminalKey(ScanEnv& env) {
+  if (!env.openTerminal) {
+    return false;
+  }
+  bool paused = env.scan.paused;
+  if (env.openTerminal(upperCase(currentComment(env)))) {
+    return true;
+  }
+  // The terminal took the whole screen.
+  drawScanScreen(env);
+  env.scan.paused = paused;
+  env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
+  ShowTuning(env.sh, env.radio);
+  drawPauseLine(env);
+  return false;
+}
+
 void priorityKey(ScanEnv& env) {
   ScanState& s = env.scan;
   FrequencyFile& f = env.files.file;
@@ -311,6 +340,11 @@ void handleScanKey(ScanEnv& env, int key) {
       d.toneLine = !d.toneLine;
       showToneLine(env);
       return;
+    case 'C':
+      if (terminalKey(env)) {
+        handleScanKey(env, key::kEsc);
+      }
+      return;
     case 'D':
       if (s.paused) {
         PromptData ask;
@@ -385,8 +419,8 @@ void handleScanKey(ScanEnv& env, int key) {
       timingKey(env, key);
       return;
     default:
-      // The function keypad (digits, F2), the list editor (F9, F10), the
-      // terminal ("C"), special functions ("F"), the logging window ("L"),
+      // The function keypad (digits, F2), the list editor (F9, F10), special
+      // functions ("F"), the logging window ("L"),
       // duplex listening ("+", "-", "O") and the scanner interface's keys
       // belong to screens that are not in this program yet.
       return;
