@@ -41,13 +41,13 @@ std::string importProgramPath() {
 }  // namespace
 
 ScanEnv scanEnv(App& app) {
-  ScanEnv env{app.shell,  app.errors,   app.radio,      app.config,
-              app.files,  app.spectrum, app.presets,    app.banks,
-              app.bypass, app.scan,     app.scanScreen, {}};
-  env.openTerminal = [&app](std::string_view comment) {
+  auto openTerminal = [&app](std::string_view comment) {
     return runQuickTerminal(app, comment) == TerminalEnd::kToMainMenu;
   };
-  return env;
+  return ScanEnv{app.shell,   app.errors,   app.radio,      app.config,
+                 app.files,   app.spectrum, app.presets,    app.banks,
+                 app.bypass,  app.scan,     app.scanScreen, {},
+                 openTerminal};
 }
 
 void startUpReadDataFiles(App& app) {
