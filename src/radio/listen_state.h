@@ -53,7 +53,7 @@ struct ListenHooks {
   std::function<void()> showDtmfLine;
   /// Shows the DTMF caption again once a pause has separated the digits.
   std::function<void()> showDtmfCaption;
-  /// Blanks the tone indications at the end of a listen step.
+  /// Blanks the last step's tone indications as a new step starts.
   std::function<void()> clearOptoIndications;
 };
 

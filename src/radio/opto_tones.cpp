@@ -188,7 +188,12 @@ bool startToneSearch(OptoScanState& opto, std::string_view typed) {
 
 void optoListenStart(Shell& sh, RadioState& radio) {
   OptoScanState& o = radio.families.opto;
-  o.lastToneText.clear();
+  // The last step's indications go when this one starts rather than when
+  // that one ended: the screen reaches the terminal between steps, and
+  // blanked at the end they would never be seen.
+  if (radio.listen.hooks.clearOptoIndications) {
+    radio.listen.hooks.clearOptoIndications();
+  }
   radio.listen.opto.ctcss = false;
   radio.listen.opto.dcs = false;
   if (o.autoMute && o.toneSearch && !o.muteEngaged) {

@@ -50,8 +50,9 @@ std::string toneSearchPrefill(const OptoScanState& opto);
 /// off) when nothing was typed.
 bool startToneSearch(OptoScanState& opto, std::string_view typed);
 
-/// Start of a listen step on the interface: the tone and code of the last
-/// step are forgotten, and with tone search and auto-mute on the mute is
+/// Start of a listen step on the interface: the last step's indications
+/// and its CTCSS and DCS flags are cleared (the tone itself goes once the
+/// status has answered), and with tone search and auto-mute on the mute is
 /// engaged once.
 void optoListenStart(Shell& sh, RadioState& radio);
 /// The tone, code and DTMF reads after a signal reading, each only while

@@ -241,6 +241,9 @@ void optoScan(Shell& sh, RadioState& radio) {
     if (abandoned(radio)) {
       return;
     }
+    // Forgotten only once the step is under way: a key that cuts the step
+    // short finds the tone still there to offer at the tone-search prompt.
+    radio.families.opto.lastToneText.clear();
     if (auto s = optoStatus(status)) {
       bool carrier = l.opto.carrier;
       l.opto = *s;
@@ -313,9 +316,6 @@ void listenByKind(Shell& sh, RadioState& radio) {
       break;
     case kind::kOptoScan:
       optoScan(sh, radio);
-      if (l.hooks.clearOptoIndications) {
-        l.hooks.clearOptoIndications();
-      }
       break;
     case kind::kKenwood:
       kenwood(sh, radio);

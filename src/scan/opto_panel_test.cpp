@@ -96,10 +96,10 @@ TEST(OptoPanel, EqualsKeyAsksForTheTonesAndSwitchesTheSearch) {
   EXPECT_FALSE(o.toneSearch);
 }
 
-/// An interface that answers every question of a listen step: squelch
-/// open with a CTCSS tone and a DTMF digit, full strength, 88.5 Hz, "#".
-void answerEverything(ScanRig& rig) {
-  rig.radio.port->onWrite = [](FakeSerialPort& port, std::string_view b) {
+/// An interface that answers every question of a listen step with the
+/// given status byte, full strength, 88.5 Hz and "#".
+void answerEverything(ScanRig& rig, std::string status) {
+  rig.radio.port->onWrite = [status](FakeSerialPort& port, std::string_view b) {
     if (b.size() < 7) {
       return;
     }
@@ -114,7 +114,7 @@ void answerEverything(ScanRig& rig) {
     }
     switch (b[5]) {
       case 0x05:
-        frame(0x7F, "\x05\x32");
+        frame(0x7F, "\x05" + status);
         break;
       case 0x06:
         frame(0x7F, "\x06\x08\x85");
@@ -126,28 +126,40 @@ void answerEverything(ScanRig& rig) {
   };
 }
 
-TEST(OptoPanel, ListenStepShowsTheToneAndDigitThenBlanksTheRow) {
+TEST(OptoPanel, ListenStepShowsTheToneAndDigitUntilTheNextStep) {
   ScanRig rig(kind::kOptoScan);
   rig.radio.rig.console.pause(1e9);
   rig.radio.radio.detectionMethod = 0;
   drawScanScreen(rig.env);
-  answerEverything(rig);
-  std::string shownRow;
-  ListenHooks& hooks = rig.radio.radio.listen.hooks;
-  auto showTone = hooks.showToneText;
-  hooks.showToneText = [&](const std::string& text) {
-    showTone(text);
-    shownRow = rig.radio.rig.text(7, 10, 12);
-  };
+  answerEverything(rig, "\x32");  // squelch open, CTCSS, DTMF
   std::string letter = ReadSignalLetter(rig.sh(), rig.radio.radio);
   ASSERT_EQ(letter.size(), 1u);
   EXPECT_TRUE(letter[0] >= 'A' && letter[0] <= 'P') << letter;
-  EXPECT_EQ(shownRow, "CTCSS 88.5  ");
-  EXPECT_EQ(rig.radio.rig.text(7, 10, 12), std::string(12, ' '));
+  EXPECT_EQ(rig.radio.rig.text(7, 10, 12), "CTCSS 88.5  ");
   EXPECT_EQ(rig.radio.rig.text(17, 29, 25), "* DTMF *  * A C T I V E *");
   EXPECT_EQ(rig.radio.rig.text(16, 29, 1), "#");
+  // A quiet step takes the indications away.
+  answerEverything(rig, std::string(1, '\0'));
+  EXPECT_EQ(ReadSignalLetter(rig.sh(), rig.radio.radio), "%");
+  EXPECT_EQ(rig.radio.rig.text(7, 10, 12), std::string(12, ' '));
+  EXPECT_EQ(rig.radio.radio.families.opto.lastToneText, "");
   removeScanDisplay(rig.env);
-  EXPECT_FALSE(hooks.showDtmfLine);
+  EXPECT_FALSE(rig.radio.radio.listen.hooks.showDtmfLine);
+}
+
+TEST(OptoPanel, AKeyDuringTheStepLeavesTheToneForThePrompt) {
+  ScanRig rig(kind::kOptoScan);
+  rig.radio.radio.detectionMethod = 0;
+  drawScanScreen(rig.env);
+  answerEverything(rig, "\x32");
+  rig.radio.sent();
+  rig.radio.radio.families.opto.lastToneText = "88.5";
+  rig.radio.rig.console.pause(0.0005);  // before the status answers
+  rig.radio.rig.console.key('=');
+  EXPECT_EQ(ReadSignalLetter(rig.sh(), rig.radio.radio), "%");
+  EXPECT_TRUE(rig.radio.radio.listen.keyAbandoned);
+  EXPECT_EQ(rig.radio.sent(), "FE FE 80 E0 7F 05 FD");
+  EXPECT_EQ(rig.radio.radio.families.opto.lastToneText, "88.5");
 }
 
 TEST(OptoPanel, HitStartsOnceAndTheResumeFollowsIt) {
