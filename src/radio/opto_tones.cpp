@@ -205,19 +205,29 @@ void optoListenStart(Shell& sh, RadioState& radio) {
 void optoToneReads(Shell& sh, RadioState& radio) {
   ListenState& l = radio.listen;
   OptoScanState& o = radio.families.opto;
+  // A read cut short by a key keeps the last tone: the key may be "=",
+  // whose prompt offers it.
   if (l.opto.ctcss) {
     if (!listenPause(sh, l, 0.005)) {
       return;
     }
-    o.lastToneText = askTwice(sh, radio, opto::kCtcssQuery, decodeCtcssReply);
+    std::string tone = askTwice(sh, radio, opto::kCtcssQuery, decodeCtcssReply);
+    if (l.keyAbandoned) {
+      return;
+    }
+    o.lastToneText = tone;
     showTone(radio);
   }
-  if (l.opto.dcs && !l.keyAbandoned) {
-    o.lastToneText = askTwice(sh, radio, opto::kDcsQuery, decodeDcsReply);
+  if (l.opto.dcs) {
+    std::string code = askTwice(sh, radio, opto::kDcsQuery, decodeDcsReply);
+    if (l.keyAbandoned) {
+      return;
+    }
+    o.lastToneText = code;
     showTone(radio);
   }
-  if (l.keyAbandoned) {
-    return;
+  if (!l.opto.ctcss && !l.opto.dcs) {
+    o.lastToneText.clear();
   }
   if (l.opto.dtmf) {
     std::string reply = optoQuery(sh, radio, opto::kDtmfQuery, 0.0002);

@@ -51,12 +51,14 @@ std::string toneSearchPrefill(const OptoScanState& opto);
 bool startToneSearch(OptoScanState& opto, std::string_view typed);
 
 /// Start of a listen step on the interface: the last step's indications
-/// and its CTCSS and DCS flags are cleared (the tone itself goes once the
-/// status has answered), and with tone search and auto-mute on the mute is
-/// engaged once.
+/// and its CTCSS and DCS flags are cleared, and with tone search and
+/// auto-mute on the mute is engaged once. The last tone stays until the
+/// step finds the channel quiet or reads its tone (or finds none), so that
+/// a key cutting the step short still finds it.
 void optoListenStart(Shell& sh, RadioState& radio);
 /// The tone, code and DTMF reads after a signal reading, each only while
-/// its status flag is set. A key waiting ends them.
+/// its status flag is set; without a tone or code flag the last tone is
+/// forgotten. A key waiting ends them.
 void optoToneReads(Shell& sh, RadioState& radio);
 /// The tone search's verdict once the letter is known: a tone that is not
 /// in the list makes the step "nothing heard"; one that is releases the

@@ -191,6 +191,11 @@ TEST(OptoTonesListenTest, ReadsWhatTheStatusReported) {
   EXPECT_EQ(shown, (std::vector<std::string>{"88.5", "023"}));
   optoListenStart(rig.shell(), rig.radio);  // a new step clears the flags
   EXPECT_FALSE(status.dcs);
+  EXPECT_EQ(o.lastToneText, "023");  // the code goes only once known gone
+  rig.sent();
+  optoToneReads(rig.shell(), rig.radio);
+  EXPECT_EQ(o.lastToneText, "");
+  EXPECT_EQ(rig.sent(), "");
 }
 
 TEST(OptoTonesListenTest, HitOnceUntilResumed) {

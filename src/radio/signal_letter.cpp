@@ -231,8 +231,13 @@ void optoScan(Shell& sh, RadioState& radio) {
     l.letter = "%";
     if (method == detection::kTurbo) {
       readPortLines(sh, radio);
-      if (abandoned(radio) || !l.opto.carrier) {
+      if (abandoned(radio)) {
         l.letter = "%";
+        return;
+      }
+      if (!l.opto.carrier) {
+        l.letter = "%";
+        radio.families.opto.lastToneText.clear();
         return;
       }
     }
@@ -241,9 +246,6 @@ void optoScan(Shell& sh, RadioState& radio) {
     if (abandoned(radio)) {
       return;
     }
-    // Forgotten only once the step is under way: a key that cuts the step
-    // short finds the tone still there to offer at the tone-search prompt.
-    radio.families.opto.lastToneText.clear();
     if (auto s = optoStatus(status)) {
       bool carrier = l.opto.carrier;
       l.opto = *s;
@@ -266,6 +268,7 @@ void optoScan(Shell& sh, RadioState& radio) {
     }
     if (!l.activity) {
       l.letter = "%";
+      radio.families.opto.lastToneText.clear();
       return;
     }
     if (!pauseFor(sh, radio, 0.01)) {
