@@ -4,94 +4,30 @@
 // tunes a second on a real cable. A pseudo-terminal does not pace bytes, so
 // the figures show the program's own cost per tune and round trip.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "platform/child_runner.h"
-#include "platform/clock.h"
-#include "platform/scripted_console.h"
+#include "bench_rigsim.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr double kBaud = 9600;
 constexpr double kFrameBytes = 11;
 
-/// tunebox-rigsim running for the length of one benchmark.
-struct Emulator {
-  Emulator() {
-    std::string path =
-        std::string(TUNEBOX_BINARY_DIR) + "/tools/rigsim/tunebox-rigsim";
-    std::string address = "--address=52";
-    char* argv[] = {path.data(), address.data(), nullptr};
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-      pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buf[256];
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) {
-        break;
-      }
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    pty = line.substr(0, line.find('\n'));
-  }
-  ~Emulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  pid_t pid = -1;
-  std::string pty;
-};
-
-struct Station {
-  Station()
-      : console(clock), shell(tb::Platform{console, clock, children, ".", {}}) {
-    console.pause(1e9);
-  }
-  tb::SystemClock clock;
-  tb::ScriptedConsole console;
-  tb::FakeChildRunner children;
-  tb::Shell shell;
-  tb::RadioState radio;
-  tb::ConfigRecord config;
-};
+using Station = tb::testing::LiveRadio;
 
 /// Opens kind 24 (IC-R7100) at 9600 baud on the emulator; false when the
 /// emulator is not there.
-bool openStation(benchmark::State& state, Emulator& sim, Station& s) {
-  if (sim.pty.empty()) {
+bool openStation(benchmark::State& state, tb::bench::BenchRigsim& sim,
+                 Station& s) {
+  if (sim.pty().empty()) {
     state.SkipWithError("tunebox-rigsim not found: build it first");
     return false;
   }
-  s.radio.link.comPorts.com1 = sim.pty;
+  s.radio.link.comPorts.com1 = sim.pty();
   s.radio.radioKind = 24;
   s.radio.tuning.mode = 23;
   s.config.radioPortSpec = "COM1:9600,N,8,1";
@@ -111,7 +47,7 @@ void setCounters(benchmark::State& state) {
 // for the bus to carry its frame back; without, the receive side is only
 // drained, as the listen step of a fast range scan does.
 void runTunes(benchmark::State& state, bool waitEcho) {
-  Emulator sim;
+  tb::bench::BenchRigsim sim({"--address=52"});
   Station s;
   if (!openStation(state, sim, s)) {
     return;

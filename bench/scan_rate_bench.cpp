@@ -9,28 +9,20 @@
 //   (7-byte query, 8-byte answer, the query pause) until four quiet
 //   readings; the line allows 1 / (bytes x 10 / 9600 + 4 x pause).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/subsystems.h"
+#include "bench_rigsim.h"
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/scripted_console.h"
 #include "radio/radio_link.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -39,73 +31,11 @@ constexpr double kBitsPerByte = 10;
 constexpr double kWarmUpSeconds = 1.5;
 constexpr double kMeasureSeconds = 6;
 
-/// tunebox-rigsim at 9600 baud for the length of one benchmark.
-struct Emulator {
-  Emulator() {
-    std::string path =
-        std::string(TUNEBOX_BINARY_DIR) + "/tools/rigsim/tunebox-rigsim";
-    std::string address = "--address=52";
-    std::string baud = "--baud=9600";
-    char logName[] = "/tmp/scan_rate_bench_XXXXXX";
-    int logFd = mkstemp(logName);
-    if (logFd >= 0) {
-      close(logFd);
-      logPath = logName;
-    }
-    std::string log = "--log=" + logPath;
-    char* argv[] = {path.data(), address.data(), baud.data(), log.data(),
-                    nullptr};
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-      pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buf[256];
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0) {
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) {
-        break;
-      }
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    pty = line.substr(0, line.find('\n'));
-  }
-  ~Emulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    if (!logPath.empty()) {
-      unlink(logPath.c_str());
-    }
-  }
-  /// Frequency frames the radio has taken so far: the channels it was
-  /// really put on (the program may run ahead by what the line buffers).
-  long framesTaken() const {
-    std::ifstream in(logPath);
-    std::string line;
-    long n = 0;
-    while (std::getline(in, line)) {
-      if (line.rfind("RX FE FE 34 E0 00 ", 0) == 0) {
-        ++n;
-      }
-    }
-    return n;
-  }
-  pid_t pid = -1;
-  std::string pty;
-  std::string logPath;
-};
+/// Frequency frames the radio has taken so far: the channels it was really
+/// put on (the program may run ahead by what the line buffers).
+long framesTaken(const tb::bench::BenchRigsim& sim) {
+  return sim.logged("RX FE FE 34 E0 00 ");
+}
 
 double cpuSeconds() {
   rusage ru{};
@@ -121,8 +51,8 @@ struct Sample {
 };
 
 void runScan(benchmark::State& state, int method, double lineLimit) {
-  Emulator sim;
-  if (sim.pty.empty()) {
+  tb::bench::BenchRigsim sim({"--address=52", "--baud=9600"});
+  if (sim.pty().empty()) {
     state.SkipWithError("tunebox-rigsim not found: build it first");
     return;
   }
@@ -130,7 +60,7 @@ void runScan(benchmark::State& state, int method, double lineLimit) {
   tb::ScriptedConsole console(clock);
   tb::FakeChildRunner children;
   tb::App app(tb::Platform{console, clock, children, ".", {}});
-  app.radio.link.comPorts.com1 = sim.pty;
+  app.radio.link.comPorts.com1 = sim.pty();
   app.radio.radioKind = tb::kind::kIcR7100;
   app.radio.catalogue.detectionMethod[tb::kind::kIcR7100] = method;
   app.config.radioKind = tb::kind::kIcR7100;
@@ -163,13 +93,13 @@ void runScan(benchmark::State& state, int method, double lineLimit) {
       double now = clock.monotonic();
       if (!warm && now - started >= kWarmUpSeconds) {
         warm = true;
-        samples.push_back(Sample{now, sim.framesTaken(), cpuSeconds()});
+        samples.push_back(Sample{now, framesTaken(sim), cpuSeconds()});
       }
     };
     tb::prepareRangeScan(env);
     tb::runRangeScan(env);
     samples.push_back(
-        Sample{clock.monotonic(), sim.framesTaken(), cpuSeconds()});
+        Sample{clock.monotonic(), framesTaken(sim), cpuSeconds()});
     tb::removeScanDisplay(env);
   }
   if (samples.size() < 2) {

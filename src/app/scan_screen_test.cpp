@@ -104,6 +104,33 @@ TEST(ScanScreen, SpacePausesWithTheRangeLegendAndEscLeaves) {
   EXPECT_EQ(again.app.scan.remoteState, 0);   // and the radio released
 }
 
+TEST(ScanScreen, KeyCOpensTheTerminalAndComesBackPaused) {
+  ScanAppRig rig;
+  std::string toTnc;
+  rig.app.radio.link.comPorts.com2 = "/dev/tnc-here";
+  rig.app.config.tncPortSpec = "COM2:9600,N,8,1";
+  rig.app.terminal.link.makePort = [&] {
+    auto port = std::make_unique<FakeSerialPort>(rig.clock);
+    port->onOpen = [](FakeSerialPort& p) { p.deliver("cmd:"); };
+    port->onWrite = [&](FakeSerialPort&, std::string_view bytes) {
+      toTnc += bytes;
+    };
+    return port;
+  };
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key(' ');
+  rig.console.key('c');
+  rig.type("hi\r");
+  rig.console.key(27, 1.0);  // leaves the terminal, back to the scan
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_EQ(toTnc, "hi\r");
+  EXPECT_EQ(rig.text(1, 32, 15), " T U N E B O X ");
+  EXPECT_EQ(rig.text(17, 10, 13), "Delay Seconds");
+  // Redrawn after the terminal, the pause line still says paused.
+  EXPECT_EQ(rig.text(4, 9 + 26, 11), " P A U S E ");
+}
+
 TEST(ScanScreen, CompactLayoutDrawsTheDoubleLinePauseRow) {
   ScanAppRig rig;
   rig.startRange("146", "147", ".0125");

@@ -15,8 +15,8 @@
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
 #include "scan/hit_history.h"
-#include "scan/scan_setup.h"
 #include "scan/scan_menus.h"
+#include "scan/scan_setup.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -41,9 +41,13 @@ std::string importProgramPath() {
 }  // namespace
 
 ScanEnv scanEnv(App& app) {
-  return ScanEnv{app.shell,  app.errors,   app.radio,      app.config,
-                 app.files,  app.spectrum, app.presets,    app.banks,
-                 app.bypass, app.scan,     app.scanScreen, {}};
+  auto openTerminal = [&app](std::string_view comment) {
+    return runQuickTerminal(app, comment) == TerminalEnd::kToMainMenu;
+  };
+  return ScanEnv{app.shell,   app.errors,   app.radio,      app.config,
+                 app.files,   app.spectrum, app.presets,    app.banks,
+                 app.bypass,  app.scan,     app.scanScreen, {},
+                 openTerminal};
 }
 
 void startUpReadDataFiles(App& app) {

@@ -64,11 +64,11 @@ void setMode(Shell& sh, RadioState& radio, int mode) {
   sendIfAny(sh, radio, drakeModeCommand(mode));
 }
 
-void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
-  if (remote.state == 0) {
+void setRemote(Shell& sh, RadioState& radio, RemoteCall) {
+  if (radio.listen.remoteState == 0) {
     SendPacedDrake(sh, radio, "PO");
   }
-  remote.state = 1;
+  radio.listen.remoteState = 1;
 }
 
 void readBack(Shell& sh, RadioState& radio) {

@@ -6,6 +6,10 @@
 
 namespace tb {
 
+/// Why SetRemoteState runs: the scanner interface lets go of the radio only
+/// on the way back to the main menu, never on a pause.
+enum class RemoteCall { kToggle, kMainMenuRelease };
+
 /// The command set of one protocol family: what it sends at each step of
 /// the radio operations. A step a family has nothing for stays null and
 /// sends nothing. Every family fills its own entry in family_table.cpp.
@@ -30,10 +34,10 @@ struct FamilyCommands {
   void (*setMode)(Shell&, RadioState&, int mode) = nullptr;
   /// ReadBackTuning: reads the radio's frequency and mode.
   void (*readBack)(Shell&, RadioState&) = nullptr;
-  /// SetRemoteState: hands the radio to the PC (state 0) or back to its
-  /// front panel (state 1) and updates the state and latch as the family's
-  /// radio needs.
-  void (*setRemote)(Shell&, RadioState&, RemoteControl&) = nullptr;
+  /// SetRemoteState: hands the radio to the PC (radio.listen.remoteState
+  /// 0) or back to its front panel (state 1) and updates the state and latch
+  /// as the family's radio needs.
+  void (*setRemote)(Shell&, RadioState&, RemoteCall) = nullptr;
 };
 
 /// The command set of a family (all steps null for families without one).

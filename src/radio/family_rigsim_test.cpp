@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "radio/kenwood.h"
+#include "radio/opto_tones.h"
 #include "radio/optoscan.h"
 #include "radio/radio_link.h"
 #include "radio/rigsim_child.h"
@@ -189,13 +190,14 @@ TEST_F(FamilyRigsimTest, OptoScanTunesAndDecodesTheTone) {
   ASSERT_NE(p, std::string::npos) << hexBytes(status);
   EXPECT_EQ(static_cast<uint8_t>(status[p + 4]), 0x30);
   OptoScanState& o = r->radio.families.opto;
-  o.ctcss = true;
-  EXPECT_TRUE(readOptoTones(r->shell, r->radio, 0x1E));
+  OptoStatus& flags = r->radio.listen.opto;
+  flags.ctcss = true;
+  optoToneReads(r->shell, r->radio);
   EXPECT_EQ(o.lastToneText, "88.5");
   tune(146.0, 22);
-  o.ctcss = false;
-  o.dcs = true;
-  EXPECT_TRUE(readOptoTones(r->shell, r->radio, 0x1E));
+  flags.ctcss = false;
+  flags.dcs = true;
+  optoToneReads(r->shell, r->radio);
   EXPECT_EQ(o.lastToneText, "023");
 }
 

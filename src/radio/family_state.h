@@ -16,13 +16,6 @@ struct TuningExtras {
   double increment = 0.005;
 };
 
-/// SetRemoteState's two flags: who has the radio (0 its front panel, 1 the
-/// PC) and the latch that keeps the Yaesu remote blocks from repeating.
-struct RemoteControl {
-  int state = 0;
-  bool latch = false;
-};
-
 struct YaesuState {
   /// The last parameter of each column: a mode without an entry keeps it.
   std::array<int, 4> params{0, 1, 0, 16};
@@ -96,37 +89,33 @@ struct Aor2500State {
   std::string lastCommand;
 };
 
-/// The OptoScan interface's tone decoding, tone search and DTMF history.
+/// The OptoScan interface's decoded tones, DTMF history, tone search and
+/// automatic mute. The status flags of the last reading are in
+/// ListenState::opto.
 struct OptoScanState {
   /// The last frame a tune built (mode or frequency), sent again by a mode
   /// change.
   std::string lastFrame;
-  bool squelchOpen = false;
-  bool ctcss = false;
-  bool dcs = false;
-  bool dtmf = false;
+  /// The CTCSS tone ("88.5") or DCS code ("023") read in this listen step.
   std::string lastToneText;
+  /// DTMF digits heard, at most 50 characters, and the first one shown.
   std::string dtmfHistory;
+  int dtmfOffset = 0;
   double lastDtmfAt = 0;
   bool separatorAdded = true;
-  int dtmfOffset = 0;
   bool toneSearch = false;
   /// " 88.5 100.0 ": a blank, the tones and a blank.
   std::string toneList;
-  bool tonesShown = false;
   bool autoMute = false;
-  bool muteSent = false;
-  bool releaseSent = false;
-  /// 7Fh 03h went out in this listen step.
+  /// The mute was engaged and not released since.
+  bool muteEngaged = false;
+  /// 7Fh 03h went out for this hit.
   bool hitCommandSent = false;
-  /// Extra seconds the interface gets before its answer is read (0..1.5).
-  double timing = 0.0002;
 };
 
 /// Everything the families other than Icom keep between calls.
 struct FamilyState {
   TuningExtras extras;
-  RemoteControl remote;
   YaesuState yaesu;
   KenwoodState kenwood;
   Ar3000State ar3000;

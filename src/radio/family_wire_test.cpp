@@ -7,6 +7,7 @@
 #include "radio/kenwood.h"
 #include "radio/optoscan.h"
 #include "radio/radio_test_support.h"
+#include "radio/signal_letter.h"
 #include "radio/tuning.h"
 #include "shell/keys.h"
 
@@ -94,18 +95,12 @@ TEST(YaesuWireTest, StartAndRemoteBlocks) {
                   Row{0, "", ""}}) {
     SCOPED_TRACE(row.kind);
     Wire w(row.kind);
-    RemoteControl remote;
-    auto setRemote = familyCommands(familyOf(row.kind)).setRemote;
-    auto call = [&] {
-      if (setRemote) {
-        setRemote(w.rig.shell(), w.rig.radio, remote);
-      }
-    };
+    auto call = [&] { SetRemoteState(w.rig.shell(), w.rig.radio); };
     call();
     EXPECT_EQ(w.rig.sent(), row.toPc);
     call();  // the latch holds until the screen clears it
     EXPECT_EQ(w.rig.sent(), "");
-    remote.latch = false;
+    w.rig.radio.listen.remoteLatch = 0;
     call();
     EXPECT_EQ(w.rig.sent(), row.release);
   }
@@ -342,18 +337,17 @@ TEST(NrdWireTest, TuneLinesAndRemote) {
   SetRadioMode(w.rig.shell(), w.rig.radio, 25);
   EXPECT_EQ(w.text(), "D1\r\r");
 
-  RemoteControl remote;
-  auto setRemote = familyCommands(ProtocolFamily::kJapanRadio).setRemote;
-  setRemote(w.rig.shell(), w.rig.radio, remote);
+  int& state = w.rig.radio.listen.remoteState;
+  SetRemoteState(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.text(), "H1\r\r");
   w.rig.radio.tuning.autoRead = true;
-  setRemote(w.rig.shell(), w.rig.radio, remote);
+  SetRemoteState(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.text(), "");  // the NRD-535 reading back stays under control
-  EXPECT_EQ(remote.state, 1);
+  EXPECT_EQ(state, 1);
   w.rig.radio.tuning.autoRead = false;
-  setRemote(w.rig.shell(), w.rig.radio, remote);
+  SetRemoteState(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.text(), "H0\r\r");
-  EXPECT_EQ(remote.state, 0);
+  EXPECT_EQ(state, 0);
 }
 
 TEST(DrakeWireTest, PacedCommands) {
@@ -372,13 +366,10 @@ TEST(DrakeWireTest, PacedCommands) {
   w.rig.radio.tuning.mode = 25;
   w.tune(14.25);
   EXPECT_EQ(w.text(), "M4\rAO\rF 14.25000\rW6\r");
-  RemoteControl remote;
-  familyCommands(ProtocolFamily::kDrake)
-      .setRemote(w.rig.shell(), w.rig.radio, remote);
-  familyCommands(ProtocolFamily::kDrake)
-      .setRemote(w.rig.shell(), w.rig.radio, remote);
+  SetRemoteState(w.rig.shell(), w.rig.radio);
+  SetRemoteState(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.text(), "PO\r");
-  EXPECT_EQ(remote.state, 1);
+  EXPECT_EQ(w.rig.radio.listen.remoteState, 1);
 }
 
 TEST(DrakeWireTest, ReadBackWaitsForRAndReopens) {
@@ -448,12 +439,11 @@ TEST(OptoScanWireTest, TuneModeAndRelease) {
   w.rig.radio.tuning.mode = 23;
   SetRadioMode(w.rig.shell(), w.rig.radio, 23);
   EXPECT_EQ(w.rig.sent(), "FE FE 80 E0 00 50 34 12 96 12 FD");
-  RemoteControl remote;
-  auto setRemote = familyCommands(ProtocolFamily::kOptoScan).setRemote;
-  setRemote(w.rig.shell(), w.rig.radio, remote);
+  // A pause keeps the interface; the way back to the main menu releases it.
+  w.rig.radio.listen.remoteState = 1;
+  SetRemoteState(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.rig.sent(), "");
-  remote.state = 1;
-  setRemote(w.rig.shell(), w.rig.radio, remote);
+  releaseRadioForMainMenu(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.rig.sent(), "FE FE 80 E0 7F 01 FD");
 }
 

@@ -38,22 +38,6 @@ struct OptoStatus {
   bool carrier = false;
 };
 
-/// Tone search, auto-mute and the decoded tones of the scanner interface.
-struct OptoTones {
-  /// The tones searched for: a blank, the entered tones and a blank.
-  std::string toneList;
-  bool autoMute = false;
-  /// The mute was engaged and not released since.
-  bool muteEngaged = false;
-  /// The CTCSS tone ("88.5") or DCS code ("023") read in this step.
-  std::string lastToneText;
-  /// DTMF digits heard, at most 50 characters, and the first shown of them.
-  std::string dtmfHistory;
-  size_t dtmfOffset = 0;
-  double lastDtmfTime = 0;
-  bool separatorAdded = true;
-};
-
 /// What a listen step asks of the screens above the radio layer. Each hook
 /// is optional.
 struct ListenHooks {
@@ -66,9 +50,11 @@ struct ListenHooks {
   /// Shows a CTCSS tone or DCS code just read.
   std::function<void(const std::string& text)> showToneText;
   /// Shows the DTMF history from its view offset.
-  std::function<void(const OptoTones&)> showDtmfLine;
+  std::function<void()> showDtmfLine;
   /// Shows the DTMF caption again once a pause has separated the digits.
   std::function<void()> showDtmfCaption;
+  /// Blanks the last step's tone indications as a new step starts.
+  std::function<void()> clearOptoIndications;
 };
 
 /// Everything a listen step keeps: what the scan engine sets before it
@@ -84,9 +70,6 @@ struct ListenState {
   bool justResumed = false;
   /// Weakest strength 0..15 counted as activity; 0 counts everything.
   int sigThreshold = 6;
-  /// Tone search of the scanner interface is on.
-  bool toneSearch = false;
-  OptoTones tones;
   /// Set to 1 when the engine forces the scan on: the next joystick
   /// reading first lets the squelch settle for 0.3 s per count.
   int settleReadings = 0;

@@ -14,13 +14,6 @@ namespace {
 
 void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
 
-void nrdLine(Shell& sh, RadioState& radio, std::string_view command) {
-  std::string line(command);
-  if (radio.radioKind == 8) {
-    line.push_back('\r');
-  }
-  SendLine(sh, radio, line);
-}
 
 void modeStep(Shell&, RadioState& radio) {
   int& m = radio.tuning.mode;
@@ -38,18 +31,18 @@ void modeStep(Shell&, RadioState& radio) {
 void tuningCommand(Shell& sh, RadioState& radio) {
   const TuningExtras& x = radio.families.extras;
   const std::string& f = radio.tuning.frequencyText;
-  nrdLine(sh, radio, nrdModeCommand(radio.tuning.mode));
+  sendNrdLine(sh, radio, nrdModeCommand(radio.tuning.mode));
   pause(sh, 0.01);
   pause(sh, 0.0075);
   std::string integer = radio.radioKind == 7 ? f.substr(1, 3) : f.substr(2, 2);
-  nrdLine(sh, radio, "F" + integer + f.substr(5, 6));
+  sendNrdLine(sh, radio, "F" + integer + f.substr(5, 6));
   pause(sh, 0.029);
-  nrdLine(sh, radio, nrdAgcCommand(x.agc));
+  sendNrdLine(sh, radio, nrdAgcCommand(x.agc));
   pause(sh, 0.01);
   size_t slot = static_cast<size_t>(std::clamp(x.bandwidth, 0, 5));
-  nrdLine(sh, radio, radio.families.nrd.bandwidth[slot].command);
+  sendNrdLine(sh, radio, radio.families.nrd.bandwidth[slot].command);
   pause(sh, 0.01);
-  nrdLine(sh, radio, nrdAttenuatorCommand(x.attenuator));
+  sendNrdLine(sh, radio, nrdAttenuatorCommand(x.attenuator));
   pause(sh, 0.01);
 }
 
@@ -59,14 +52,15 @@ void setMode(Shell& sh, RadioState& radio, int mode) {
     nrd.preparedCommand = nrdModeCommand(mode);
   }
   if (!nrd.preparedCommand.empty()) {
-    nrdLine(sh, radio, nrd.preparedCommand);
+    sendNrdLine(sh, radio, nrd.preparedCommand);
   }
 }
 
-void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
-  if (remote.state == 0) {
-    nrdLine(sh, radio, "H1");
-    remote.state = 1;
+void setRemote(Shell& sh, RadioState& radio, RemoteCall) {
+  int& state = radio.listen.remoteState;
+  if (state == 0) {
+    sendNrdLine(sh, radio, "H1");
+    state = 1;
     return;
   }
   // The NRD-535 reading its own dial keeps the panel locked.
@@ -74,11 +68,19 @@ void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
     return;
   }
   pause(sh, 0.025);
-  nrdLine(sh, radio, "H0");
-  remote.state = 0;
+  sendNrdLine(sh, radio, "H0");
+  state = 0;
 }
 
 }  // namespace
+
+void sendNrdLine(Shell& sh, RadioState& radio, std::string_view command) {
+  std::string line(command);
+  if (radio.radioKind == 8) {
+    line.push_back('\r');
+  }
+  SendLine(sh, radio, line);
+}
 
 std::string_view nrdModeCommand(int mode) {
   switch (mode) {

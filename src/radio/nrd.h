@@ -2,7 +2,14 @@
 
 #include <string_view>
 
+#include "radio/radio_state.h"
+#include "shell/shell.h"
+
 namespace tb {
+
+/// A Japan Radio line: the command, the NRD-535's CR terminator, and the
+/// line end.
+void sendNrdLine(Shell& sh, RadioState& radio, std::string_view command);
 
 /// The NRD mode command of a mode code ("D3" for LSB); "" for codes
 /// without one.

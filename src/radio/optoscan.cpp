@@ -1,30 +1,15 @@
 // The OptoScan interface: CI-V frames to address 80h for tuning, and the
-// interface's own 7Fh commands for its status, tone, code and DTMF
-// decoders.
+// interface's own 7Fh frames with their answers.
 #include "radio/optoscan.h"
 
-#include <cstdio>
-
+#include "radio/detection.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
-#include "shell/field_editor.h"
-#include "shell/format.h"
-#include "shell/keys.h"
-#include "shell/windows.h"
 
 namespace tb {
 
 namespace {
-
-constexpr int kDelKey = 100 + 83;
-/// Most times a tone or code query is asked while the answer is not there
-/// yet; the interface answers within one repeat when a decoder has locked.
-constexpr int kQueryAttempts = 5;
-constexpr size_t kHistoryLength = 50;
-constexpr size_t kLineLength = 25;
-
-void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
 
 void sendFrame(Shell& sh, RadioState& radio, int command,
                std::string_view data) {
@@ -54,69 +39,13 @@ void setMode(Shell& sh, RadioState& radio, int) {
   }
 }
 
-void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
-  // Only the release before the main menu (which sets the state to 1
-  // first) lets go of the interface; listening leaves it alone.
-  if (remote.state == 1) {
+void setRemote(Shell& sh, RadioState& radio, RemoteCall call) {
+  // A pause leaves the interface under PC control; only the way back to
+  // the main menu lets go of it.
+  if (call == RemoteCall::kMainMenuRelease && radio.listen.remoteState == 1) {
     SendOptoCommand(sh, radio, opto::kRelease);
-    remote.state = 0;
+    radio.listen.remoteState = 0;
   }
-}
-
-std::string patternFor(int data) {
-  std::string p = "\xE0\x80\x7F";
-  p.push_back(static_cast<char>(data));
-  return p;
-}
-
-std::string hexText(uint8_t b) {
-  char buf[4];
-  std::snprintf(buf, sizeof buf, "%X", b);
-  return buf;
-}
-
-/// The two answer bytes after the pattern as hexadecimal texts; nothing
-/// when they have not arrived.
-std::optional<std::pair<std::string, std::string>> answerPair(
-    std::string_view reply, int data) {
-  size_t p = findPattern(reply, patternFor(data));
-  if (p == std::string_view::npos || reply.size() < p + 6) {
-    return std::nullopt;
-  }
-  return std::pair{hexText(static_cast<uint8_t>(reply[p + 4])),
-                   hexText(static_cast<uint8_t>(reply[p + 5]))};
-}
-
-int indicationRow(const RadioState& radio) {
-  return radio.display.layoutStep == 2 ? 9 : 7;
-}
-
-void showTone(Shell& sh, const RadioState& radio, uint8_t attr) {
-  sh.screen.printAt(indicationRow(radio), 16,
-                    radio.families.opto.lastToneText + " ", attr);
-}
-
-void showDtmfCaption(Shell& sh) {
-  std::string line(3, '\xCD');
-  line += "DTMF    Touch Tones";
-  line += std::string(3, '\xCD');
-  sh.screen.printAt(17, 29, line, sh.screen.at(17, 29).attr);
-}
-
-/// Asks a tone or code query until it answers (or a key is waiting).
-std::optional<std::string> askTone(Shell& sh, RadioState& radio, int data,
-                                   bool ctcss) {
-  for (int i = 0; i < kQueryAttempts; ++i) {
-    if (keyWaiting(sh)) {
-      return std::nullopt;
-    }
-    std::string reply = optoQuery(sh, radio, data, 0.0002);
-    auto text = ctcss ? decodeCtcssReply(reply) : decodeDcsReply(reply);
-    if (text) {
-      return text;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -134,260 +63,44 @@ int optoScanModeByte(int mode) {
   }
 }
 
+void sendOptoFrame(Shell& sh, RadioState& radio, int command,
+                   std::string_view data) {
+  SendBytes(sh, radio, BuildCivFrame(kOptoScanAddress, command, data));
+}
+
 void SendOptoCommand(Shell& sh, RadioState& radio, int data) {
-  SendBytes(sh, radio,
-            BuildCivFrame(kOptoScanAddress, 0x7F,
-                          std::string(1, static_cast<char>(data))));
+  sendOptoFrame(sh, radio, 0x7F, std::string(1, static_cast<char>(data)));
 }
 
-std::optional<std::string> decodeCtcssReply(std::string_view reply) {
-  auto pair = answerPair(reply, opto::kCtcssQuery);
-  if (!pair) {
-    return std::nullopt;
+std::string OptoReply(Shell& sh, RadioState& radio, double extraPause) {
+  ListenState& l = radio.listen;
+  std::string text(9, ' ');
+  ReplyStatus status = ReplyStatus::kComplete;
+  std::string got = WaitReply(sh, radio, 6, kReplyTimeout, &status);
+  if (status == ReplyStatus::kKeyWaiting) {
+    l.keyAbandoned = true;
+    return text;
   }
-  const auto& [h1, h2] = *pair;
-  return h1 + h2.substr(0, 1) + "." + h2.substr(1);
-}
-
-std::optional<std::string> decodeDcsReply(std::string_view reply) {
-  auto pair = answerPair(reply, opto::kDcsQuery);
-  if (!pair) {
-    return std::nullopt;
+  double timing = l.optoTiming == 0 ? 0.0002 : l.optoTiming;
+  if (!listenPause(sh, l, timing + 0.003 + extraPause)) {
+    return text;
   }
-  return pair->first + pair->second;
-}
-
-char dtmfCharacter(int code) {
-  static constexpr std::string_view kKeys = "0123456789ABCD*#ABCD*#";
-  return code >= 0 && code < static_cast<int>(kKeys.size())
-             ? kKeys[static_cast<size_t>(code)]
-             : '-';
-}
-
-std::optional<char> decodeDtmfReply(std::string_view reply) {
-  size_t p = findPattern(reply, patternFor(opto::kDtmfQuery));
-  if (p == std::string_view::npos || reply.size() < p + 5) {
-    return std::nullopt;
+  if (radio.link.serial && radio.link.serial->isOpen()) {
+    got += radio.link.serial->readAll();
   }
-  return dtmfCharacter(static_cast<uint8_t>(reply[p + 4]));
-}
-
-void addDtmfDigit(OptoScanState& opto, char digit, double now) {
-  opto.lastDtmfAt = now;
-  opto.separatorAdded = false;
-  opto.dtmfHistory.push_back(digit);
-  if (opto.dtmfHistory.size() > kHistoryLength) {
-    opto.dtmfHistory.erase(0, opto.dtmfHistory.size() - kHistoryLength);
+  if (!got.empty()) {
+    text = std::string(lastChars(got, 9));
   }
-  if (opto.dtmfHistory.size() > kLineLength) {
-    opto.dtmfOffset = static_cast<int>(opto.dtmfHistory.size() - kLineLength);
-  }
-}
-
-bool addDtmfSeparator(OptoScanState& opto, double now) {
-  if (opto.separatorAdded || now - opto.lastDtmfAt <= 5) {
-    return false;
-  }
-  opto.separatorAdded = true;
-  opto.dtmfHistory.push_back(' ');
-  if (opto.dtmfHistory.size() > kHistoryLength) {
-    opto.dtmfHistory.erase(0, opto.dtmfHistory.size() - kHistoryLength);
-  }
-  return true;
-}
-
-void drawDtmfBox(Shell& sh, uint8_t boxAttr) {
-  drawBox(sh, 15, 28, 3, 27, boxAttr, 1);
-  sh.screen.printAt(17, 33, "DTMF Touch Tones", boxAttr);
-}
-
-void showDtmfLine(Shell& sh, const OptoScanState& opto, uint8_t attr) {
-  size_t from = static_cast<size_t>(opto.dtmfOffset);
-  std::string line =
-      from < opto.dtmfHistory.size() ? opto.dtmfHistory.substr(from) : "";
-  line.resize(kLineLength, ' ');
-  sh.screen.printAt(16, 29, line.substr(0, kLineLength), attr);
-}
-
-bool dtmfHistoryKey(Shell& sh, OptoScanState& opto, int key, uint8_t attr) {
-  if (key == ',') {
-    opto.dtmfOffset = std::min(opto.dtmfOffset + 1, 50);
-  } else if (key == '.') {
-    opto.dtmfOffset = std::max(opto.dtmfOffset - 1, 0);
-  } else if (key == kDelKey) {
-    if (!opto.dtmfHistory.empty()) {
-      opto.dtmfHistory.erase(0, 1);
-    }
-    opto.dtmfOffset = 0;
-  } else {
-    return false;
-  }
-  showDtmfLine(sh, opto, attr);
-  return true;
-}
-
-void showOptoIndications(Shell& sh, const RadioState& radio, uint8_t attr) {
-  const OptoScanState& o = radio.families.opto;
-  int row = indicationRow(radio);
-  if (o.ctcss) {
-    sh.screen.printAt(row, 10, "CTCSS", attr);
-    if (o.toneSearch) {
-      sh.screen.printAt(row + 1, 10, "Search On", attr);
-    }
-  }
-  if (o.dcs) {
-    sh.screen.printAt(row, 10, "DCS  ", attr);
-  }
-  if (o.dtmf) {
-    sh.screen.printAt(17, 29, "* DTMF *  * A C T I V E *", attr);
-  }
-}
-
-void clearOptoIndications(Shell& sh, const RadioState& radio, uint8_t attr) {
-  sh.screen.printAt(indicationRow(radio), 10, std::string(12, ' '), attr);
-}
-
-void beginOptoListen(Shell& sh, RadioState& radio) {
-  OptoScanState& o = radio.families.opto;
-  o.lastToneText.clear();
-  o.ctcss = false;
-  o.dcs = false;
-  o.hitCommandSent = false;
-  if (o.autoMute && o.toneSearch && !o.muteSent) {
-    SendOptoCommand(sh, radio, opto::kMuteEngaged);
-    o.muteSent = true;
-    o.releaseSent = false;
-  }
-}
-
-bool readOptoTones(Shell& sh, RadioState& radio, uint8_t attr) {
-  OptoScanState& o = radio.families.opto;
-  if (o.ctcss) {
-    pause(sh, 0.005);
-    auto tone = askTone(sh, radio, opto::kCtcssQuery, true);
-    if (!tone) {
-      return false;
-    }
-    o.lastToneText = *tone;
-    showTone(sh, radio, attr);
-  }
-  if (o.dcs) {
-    auto code = askTone(sh, radio, opto::kDcsQuery, false);
-    if (!code) {
-      return false;
-    }
-    o.lastToneText = *code;
-    showTone(sh, radio, attr);
-  }
-  double now = sh.platform.clock.now();
-  if (o.dtmf) {
-    if (keyWaiting(sh)) {
-      return false;
-    }
-    if (auto key = decodeDtmfReply(optoQuery(sh, radio, opto::kDtmfQuery, 0))) {
-      addDtmfDigit(o, *key, now);
-      showDtmfLine(sh, o, attr);
-    }
-  }
-  if (addDtmfSeparator(o, now)) {
-    showDtmfCaption(sh);
-  }
-  return true;
-}
-
-void optoHit(Shell& sh, RadioState& radio) {
-  OptoScanState& o = radio.families.opto;
-  if (!o.hitCommandSent) {
-    SendOptoCommand(sh, radio, opto::kHit);
-    o.hitCommandSent = true;
-  }
-}
-
-void optoResume(Shell& sh, RadioState& radio) {
-  SendOptoCommand(sh, radio, opto::kResume);
-}
-
-bool toneSearchAccepts(Shell& sh, RadioState& radio) {
-  OptoScanState& o = radio.families.opto;
-  if (!o.toneSearch) {
-    return true;
-  }
-  if (o.lastToneText.empty() ||
-      o.toneList.find(o.lastToneText) == std::string::npos) {
-    return false;
-  }
-  if (o.autoMute) {
-    SendOptoCommand(sh, radio, opto::kMuteReleased);
-    o.releaseSent = true;
-    o.muteSent = false;
-  }
-  return true;
-}
-
-void toggleToneSearch(Shell& sh, RadioState& radio, uint8_t attr) {
-  OptoScanState& o = radio.families.opto;
-  int row = indicationRow(radio) + 1;
-  if (o.toneSearch) {
-    o.toneSearch = false;
-    sh.screen.printAt(row, 10, std::string(10, '\xCD'), attr);
-    return;
-  }
-  std::string list(trimRight(o.toneList));
-  while (!list.empty() && list.front() == ' ') {
-    list.erase(0, 1);
-  }
-  std::string prefill = list;
-  if (!o.lastToneText.empty() &&
-      list.find(o.lastToneText) == std::string::npos) {
-    prefill = o.lastToneText + (list.empty() ? "" : " " + list);
-  }
-  sh.field = FieldRequest{};
-  sh.field.prompt = "Input Tone(s) ";
-  sh.field.defaultText = prefill;
-  sh.field.row = 20;
-  sh.field.column = 3;
-  sh.field.width = 60;
-  std::string answer = editField(sh);
-  if (answer.empty() || answer == "\x1B") {
-    return;
-  }
-  o.toneList = " " + answer + " ";
-  o.toneSearch = true;
-  sh.screen.printAt(row, 10, "Search On", attr);
-}
-
-void setAutoMute(Shell& sh, RadioState& radio, bool on, uint8_t attr) {
-  OptoScanState& o = radio.families.opto;
-  o.autoMute = on;
-  sh.screen.printAt(10, 59, on ? "ON " : "OFF", attr);
-  if (on && o.toneSearch) {
-    SendOptoCommand(sh, radio, opto::kMuteEngaged);
-    o.muteSent = true;
-    o.releaseSent = false;
-  } else if (!on) {
-    SendOptoCommand(sh, radio, opto::kMuteReleased);
-    o.muteSent = false;
-    o.releaseSent = true;
-  }
+  return text;
 }
 
 std::string optoQuery(Shell& sh, RadioState& radio, int data,
                       double extraPause) {
   if (radio.link.serial && radio.link.serial->isOpen()) {
-    radio.link.serial->readAll();  // a late answer must not pass for this one
+    radio.link.serial->readAll();
   }
   SendOptoCommand(sh, radio, data);
-  std::string reply(9, ' ');
-  ReplyStatus status = ReplyStatus::kNoLink;
-  std::string got = WaitReply(sh, radio, 6, kReplyTimeout, &status);
-  pause(sh, radio.families.opto.timing + 0.003 + extraPause);
-  if (radio.link.serial && radio.link.serial->isOpen()) {
-    got += radio.link.serial->readAll();
-  }
-  if (!got.empty()) {
-    reply = std::string(lastChars(got, 9));
-  }
-  return reply;
+  return OptoReply(sh, radio, extraPause);
 }
 
 FamilyCommands optoScanCommands() {

@@ -87,18 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  if (auto tone = tb::optoToneText(bytes)) {
+  if (auto tone = tb::decodeCtcssReply(bytes)) {
     if (tone->size() < 3 || tone->size() > 5 ||
         tone->find('.') == std::string::npos) {
       std::abort();
     }
   }
-  if (auto code = tb::optoDcsText(bytes)) {
+  if (auto code = tb::decodeDcsReply(bytes)) {
     if (code->size() < 2 || code->size() > 4) {
       std::abort();
     }
   }
-  (void)tb::optoDtmfDigit(bytes);
+  (void)tb::decodeDtmfReply(bytes);
   for (auto kind : {tb::KenwoodQueryKind::kId, tb::KenwoodQueryKind::kIf,
                     tb::KenwoodQueryKind::kMr}) {
     if (auto r = tb::parseKenwoodReply(kind, bytes)) {

@@ -7,8 +7,11 @@
 
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/family_commands.h"
 #include "radio/framing.h"
+#include "radio/nrd.h"
 #include "radio/opto_tones.h"
+#include "radio/optoscan.h"
 #include "radio/radio_link.h"
 #include "radio/signal_replies.h"
 #include "shell/keys.h"
@@ -38,16 +41,6 @@ bool abandoned(const RadioState& radio) { return radio.listen.keyAbandoned; }
 
 bool pauseFor(Shell& sh, RadioState& radio, double seconds) {
   return listenPause(sh, radio.listen, seconds);
-}
-
-/// A Japan Radio line: the command, the NRD-535's CR terminator, and the
-/// line end.
-void nrdLine(Shell& sh, RadioState& radio, std::string_view command) {
-  std::string text(command);
-  if (radio.radioKind == 8) {
-    text.push_back('\r');
-  }
-  SendLine(sh, radio, text);
 }
 
 /// The joystick, then the serial lines; the joystick's activity completes
@@ -115,7 +108,7 @@ void nrd535(Shell& sh, RadioState& radio) {
   Clock& clock = sh.platform.clock;
   double end = clock.now() + kNrdQueryTime;
   while (true) {
-    nrdLine(sh, radio, "Q");
+    sendNrdLine(sh, radio, "Q");
     if (!pauseFor(sh, radio, 0.001)) {
       return;
     }
@@ -139,7 +132,7 @@ void nrd535(Shell& sh, RadioState& radio) {
     return;
   }
   l.letter = "!";
-  nrdLine(sh, radio, "M");
+  sendNrdLine(sh, radio, "M");
   if (!pauseFor(sh, radio, 0.1)) {
     return;
   }
@@ -238,8 +231,13 @@ void optoScan(Shell& sh, RadioState& radio) {
     l.letter = "%";
     if (method == detection::kTurbo) {
       readPortLines(sh, radio);
-      if (abandoned(radio) || !l.opto.carrier) {
+      if (abandoned(radio)) {
         l.letter = "%";
+        return;
+      }
+      if (!l.opto.carrier) {
+        l.letter = "%";
+        radio.families.opto.lastToneText.clear();
         return;
       }
     }
@@ -270,12 +268,14 @@ void optoScan(Shell& sh, RadioState& radio) {
     }
     if (!l.activity) {
       l.letter = "%";
+      radio.families.opto.lastToneText.clear();
       return;
     }
     if (!pauseFor(sh, radio, 0.01)) {
       return;
     }
-    if (l.toneSearch && !l.opto.ctcss && !l.opto.dcs && !waitedForTone) {
+    if (radio.families.opto.toneSearch && !l.opto.ctcss && !l.opto.dcs &&
+        !waitedForTone) {
       waitedForTone = true;
       if (!pauseFor(sh, radio, 0.6)) {
         return;
@@ -408,64 +408,18 @@ std::string ReadSignalLetter(Shell& sh, RadioState& radio) {
 }
 
 void SetRemoteState(Shell& sh, RadioState& radio) {
-  ListenState& l = radio.listen;
-  int k = radio.radioKind;
-  switch (k) {
-    case 7:
-    case 8:
-      if (l.remoteState == 1) {
-        if (!(radio.tuning.autoRead && k == 8)) {
-          sh.platform.clock.sleep(0.025);
-          nrdLine(sh, radio, "H0");
-          l.remoteState = 0;
-        }
-      } else {
-        nrdLine(sh, radio, "H1");
-        l.remoteState = 1;
-      }
-      break;
-    case 2:
-    case 4: {
-      if (l.remoteLatch != 0) {
-        break;
-      }
-      bool take = l.remoteState == 0;
-      double gap = k == 2 ? 0.25 : 0.1;
-      sh.platform.clock.sleep(gap);
-      if (k == 2) {
-        SendBytes(sh, radio,
-                  take ? std::string("\x00\x01\x00\x00\x00", 5)
-                       : std::string("\x00\x00\x00\x80\x00", 5));
-      } else {
-        SendBytes(sh, radio,
-                  take ? std::string("\x00\x00\x00\x00\x00", 5)
-                       : std::string("\x00\x00\x00\x01\x00", 5));
-        sh.platform.clock.sleep(gap);
-        SendBytes(sh, radio, std::string("\x00\x00\x00\x00\x0B", 5));
-      }
-      l.remoteState = take ? 1 : 0;
-      l.remoteLatch = 1;
-      break;
-    }
-    case kind::kDrake:
-      if (l.remoteState == 0) {
-        SendPacedDrake(sh, radio, "PO");
-      }
-      l.remoteState = 1;
-      break;
-    default:
-      break;
+  auto send = familyCommands(familyOf(radio.radioKind)).setRemote;
+  if (send) {
+    send(sh, radio, RemoteCall::kToggle);
   }
 }
 
 void releaseRadioForMainMenu(Shell& sh, RadioState& radio) {
   radio.listen.remoteState = 1;
-  if (radio.radioKind == kind::kOptoScan) {
-    sendOptoFrame(sh, radio, 0x7F, "\x01");
-    radio.listen.remoteState = 0;
-    return;
+  auto send = familyCommands(familyOf(radio.radioKind)).setRemote;
+  if (send) {
+    send(sh, radio, RemoteCall::kMainMenuRelease);
   }
-  SetRemoteState(sh, radio);
 }
 
 }  // namespace tb

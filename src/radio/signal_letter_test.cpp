@@ -201,7 +201,7 @@ TEST_F(SignalLetterTest, OptoScanStatusThenSignal) {
     answer({statusOpen, signalFull, tone885});
     EXPECT_TRUE(busy(read()));
     EXPECT_TRUE(r.radio.listen.opto.ctcss);
-    EXPECT_EQ(r.radio.listen.tones.lastToneText, "88.5");
+    EXPECT_EQ(r.radio.families.opto.lastToneText, "88.5");
     EXPECT_EQ(r.sent(),
               "FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD FE FE 80 E0 7F 06 FD");
     start(12, method);
@@ -224,8 +224,8 @@ TEST_F(SignalLetterTest, OptoScanStatusThenSignal) {
   EXPECT_EQ(r.sent(), "FE FE 80 E0 7F 05 FD FE FE 80 E0 15 02 FD");
   // Tone search waits once for a tone before the signal is read.
   start(12);
-  r.radio.listen.toneSearch = true;
-  r.radio.listen.tones.toneList = " 88.5 100.0 ";
+  r.radio.families.opto.toneSearch = true;
+  r.radio.families.opto.toneList = " 88.5 100.0 ";
   answer({statusOpen.substr(0, 6) + b({0x10, 0xFD}), statusOpen, signalWeak,
           tone885});
   EXPECT_EQ(read(), "P");
@@ -251,9 +251,9 @@ TEST_F(SignalLetterTest, ToneSearchWithAutoMute) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.letter);
     start(12);
-    r.radio.listen.toneSearch = true;
-    r.radio.listen.tones.autoMute = true;
-    r.radio.listen.tones.toneList = " 88.5 100.0 ";
+    r.radio.families.opto.toneSearch = true;
+    r.radio.families.opto.autoMute = true;
+    r.radio.families.opto.toneList = " 88.5 100.0 ";
     // The mute frame is not answered; then status, signal, tone.
     answer({"", statusOpen, signal,
             b({0xE0, 0x80, 0x7F, 0x06, row.toneHigh, row.toneLow})});

@@ -119,12 +119,13 @@ void civRuleFrequency(Shell& sh, RadioState& radio) {
   modeBlock(sh, radio, radio.tuning.mode);
 }
 
-void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
+void setRemote(Shell& sh, RadioState& radio, RemoteCall) {
   int k = radio.radioKind;
-  if ((k != 2 && k != 4) || remote.latch) {
+  ListenState& l = radio.listen;
+  if ((k != 2 && k != 4) || l.remoteLatch != 0) {
     return;
   }
-  bool toPc = remote.state == 0;
+  bool toPc = l.remoteState == 0;
   if (k == 2) {
     pause(sh, 0.25);
     SendBytes(sh, radio, toPc ? block(0, 1, 0, 0, 0) : block(0, 0, 0, 0x80, 0));
@@ -134,8 +135,8 @@ void setRemote(Shell& sh, RadioState& radio, RemoteControl& remote) {
     pause(sh, 0.1);
     SendBytes(sh, radio, block(0, 0, 0, 0, 0x0B));
   }
-  remote.state = toPc ? 1 : 0;
-  remote.latch = true;
+  l.remoteState = toPc ? 1 : 0;
+  l.remoteLatch = 1;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "files/random_store.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/opto_tones.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
 #include "scan/scan_keys.h"
@@ -326,6 +327,8 @@ void watchChannel(ScanEnv& env) {
   s.activityStart = monoNow(env);
   env.screen.largeShown = false;
   beginWatch(env.radio.listen);
+  // The interface hears of a hit once per watch.
+  env.radio.families.opto.hitCommandSent = false;
   if (env.radio.detectionMethod == 3) {
     return;
   }
@@ -396,6 +399,10 @@ void watchChannel(ScanEnv& env) {
       s.quietReads = 0;
       s.signalLevel = letter - 64;
       drawSignalBar(env, s.signalLevel);
+      if (env.radio.radioKind == kind::kOptoScan) {
+        withRetry(sh, env.errors, "OptoScan hit",
+                  [&] { optoHit(sh, env.radio); });
+      }
       if (s.paused || w.continueAfterSeconds <= 0 ||
           now <= s.activityStart + w.continueAfterSeconds) {
         continue;
@@ -432,6 +439,10 @@ void watchChannel(ScanEnv& env) {
     s.hitLogged = false;
   }
   if ((s.hitPending && !s.hitLogged && !s.keyInterrupt) || s.forcedAdvance) {
+    if (env.radio.radioKind == kind::kOptoScan) {
+      withRetry(sh, env.errors, "OptoScan resume",
+                [&] { optoResume(sh, env.radio); });
+    }
     int record = logHit(env, s.signalLevel);
     countHit(env, record);
     s.hitPending = false;

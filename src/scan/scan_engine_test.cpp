@@ -363,6 +363,34 @@ TEST(ScanKeys, ThresholdAndTimingKeysStayInRange) {
   }
 }
 
+TEST(ScanKeys, TerminalGetsTheRecordsCommentAndMayLeaveForTheMenu) {
+  struct Case {
+    int scanKind;
+    bool toMenu;
+    const char* comment;
+  } cases[] = {{1, false, "TNC=CONNECT W1AW;"}, {2, false, ""}, {1, true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanKind * 10 + c.toMenu);
+    ScanRig rig;
+    FrequencyRecord& r = rig.files.file.record(1);
+    r.comment = "tnc=connect w1aw;   ";
+    rig.files.file.recordCount = 1;
+    rig.scan.scanKind = c.scanKind;
+    rig.scan.currentRecord = 1;
+    std::vector<std::string> opened;
+    rig.env.openTerminal = [&](std::string_view comment) {
+      opened.emplace_back(comment);
+      return c.toMenu;
+    };
+    handleScanKey(rig.env, 'C');
+    ASSERT_EQ(opened.size(), 1u);
+    if (!c.toMenu) {
+      EXPECT_EQ(opened[0], c.comment);
+    }
+    EXPECT_EQ(rig.scan.leaveRequested, c.toMenu);
+  }
+}
+
 TEST(ScanStates, PauseReleasesTheRadioAndResumeTakesItBack) {
   ScanRig rig;
   rig.range(146.0, 147.0, 0.0125);

@@ -6,6 +6,7 @@
 #include "files/random_store.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
+#include "scan/opto_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
 #include "shell/clock_display.h"
@@ -115,6 +116,35 @@ void colourKeys(ScanEnv& env) {
   ShowTuning(sh, env.radio);
 }
 
+/// The comment of the record the scan is on ("" in a range scan).
+std::string currentComment(const ScanEnv& env) {
+  const FrequencyFile& f = env.files.file;
+  int r = f.fileFormat == FileFormat::kRandom ? FrequencyFile::scratchIndex
+                                              : env.scan.currentRecord;
+  if (env.scan.scanKind != 1 || r < 1 || r > FrequencyFile::scratchIndex) {
+    return "";
+  }
+  return std::string(trimRight(f.record(r).comment));
+}
+
+/// Returns true when the terminal sent the user to the main menu.
+bool terminalKey(ScanEnv& env) {
+  if (!env.openTerminal) {
+    return false;
+  }
+  bool paused = env.scan.paused;
+  if (env.openTerminal(upperCase(currentComment(env)))) {
+    return true;
+  }
+  // The terminal took the whole screen.
+  drawScanScreen(env);
+  env.scan.paused = paused;
+  env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
+  ShowTuning(env.sh, env.radio);
+  drawPauseLine(env);
+  return false;
+}
+
 void priorityKey(ScanEnv& env) {
   ScanState& s = env.scan;
   FrequencyFile& f = env.files.file;
@@ -170,6 +200,8 @@ void timingKey(ScanEnv& env, int key) {
                     : key == '}' ? 0.001
                                  : -0.001;
       cfg.scanFineDelay = std::clamp(cfg.scanFineDelay + step, 0.0, 1.5);
+      // The listen step reads its copy; the link only loads it on opening.
+      env.radio.listen.optoTiming = cfg.scanFineDelay;
       break;
     }
     case 3:
@@ -254,6 +286,9 @@ void handleScanKey(ScanEnv& env, int key) {
   ScanScreenState& d = env.screen;
   s.keyInterrupt = false;
   int k = env.radio.radioKind;
+  if (optoPanelKey(env, key)) {
+    return;
+  }
   switch (key) {
     case key::kEsc:
       s.leaveRequested = true;
@@ -303,9 +338,11 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     case key::kBackspace:
       d.toneLine = !d.toneLine;
-      sh.screen.fillRegion(21, 1, 1, 80, ' ', sh.textAttr());
-      if (d.toneLine) {
-        sh.screen.printAt(21, 3, "Tones = ", sh.boxAttr());
+      showToneLine(env);
+      return;
+    case 'C':
+      if (terminalKey(env)) {
+        handleScanKey(env, key::kEsc);
       }
       return;
     case 'D':
@@ -382,8 +419,8 @@ void handleScanKey(ScanEnv& env, int key) {
       timingKey(env, key);
       return;
     default:
-      // The function keypad (digits, F2), the list editor (F9, F10), the
-      // terminal ("C"), special functions ("F"), the logging window ("L"),
+      // The function keypad (digits, F2), the list editor (F9, F10), special
+      // functions ("F"), the logging window ("L"),
       // duplex listening ("+", "-", "O") and the scanner interface's keys
       // belong to screens that are not in this program yet.
       return;

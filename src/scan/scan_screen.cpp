@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "radio/tuning.h"
+#include "scan/opto_panel.h"
 #include "shell/clock_display.h"
 #include "shell/format.h"
 #include "shell/messages.h"
@@ -115,6 +116,7 @@ void drawScanScreen(ScanEnv& env) {
   if (k == kind::kOptoScan) {
     frame(sh, 15, 17, 28, 54, readout, false);
     s.printAt(17, 33, "DTMF Touch Tones", readout);
+    drawOptoPanel(env);
   }
   frame(sh, 15, 17, 57, 72, caseAttr, false);
   s.fillRegion(15, 64, 2, 5, ' ', smallAttr);
@@ -551,6 +553,7 @@ void installScanDisplay(ScanEnv& env) {
   ListenHooks& l = env.radio.listen.hooks;
   l.showSignalBar = [e](int level) { drawSignalBar(*e, level); };
   l.refreshThresholdScale = [e] { drawThresholdRuler(*e); };
+  installOptoPanel(env);
 }
 
 void removeScanDisplay(ScanEnv& env) {
@@ -561,6 +564,7 @@ void removeScanDisplay(ScanEnv& env) {
   h.showLargeFrequency = nullptr;
   env.radio.listen.hooks.showSignalBar = nullptr;
   env.radio.listen.hooks.refreshThresholdScale = nullptr;
+  removeOptoPanel(env);
   env.radio.display.compactLayout = false;
   env.radio.display.layoutStep = 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "files/companion_files.h"
 #include "files/files_state.h"
@@ -222,6 +223,11 @@ struct ScanEnv {
   ScanScreenState& screen;
   /// Replaces the radio's reading (tests use a scripted radio).
   std::function<ListenResult()> listenSource;
+  /// The "C" key's terminal, given the current record's comment as its
+  /// start text; true when the user left it for the main menu. Filled by
+  /// the program layer, which owns the terminal; unset, the key does
+  /// nothing.
+  std::function<bool(std::string_view comment)> openTerminal;
 };
 
 }  // namespace tb

@@ -142,7 +142,8 @@ struct ScanRig {
   ScanScreenState screen;
   ScanEnv env{radio.rig.shell, errors,   radio.radio, radio.config,
               files,           spectrum, presets,     banks,
-              bypass,          scan,     screen,      {}};
+              bypass,          scan,     screen,      {},
+              {}};
 };
 
 }  // namespace tb::testing

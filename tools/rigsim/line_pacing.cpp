@@ -11,6 +11,14 @@
 
 namespace tb::rigsim {
 
+namespace {
+
+/// How late a read may come after the last byte and still find a line
+/// that was busy all along (the emulator's own scheduling delay).
+constexpr double kLateRead = 0.05;
+
+}  // namespace
+
 LinePacing::LinePacing(int baud, int bitsPerByte) {
   if (baud > 0) {
     byteSeconds_ = static_cast<double>(bitsPerByte) / baud;
@@ -18,7 +26,11 @@ LinePacing::LinePacing(int baud, int bitsPerByte) {
 }
 
 double LinePacing::received(double now, size_t count, bool backlog) {
-  double from = backlog ? busFreeAt_ : std::max(now, busFreeAt_);
+  // A backlog found soon after the last byte means the line never stopped;
+  // one found after a quiet spell is a burst the controller just wrote, and
+  // its bytes cannot have started before they were read.
+  bool continuing = backlog && now - busFreeAt_ < kLateRead;
+  double from = continuing ? busFreeAt_ : std::max(now, busFreeAt_);
   busFreeAt_ = from + byteSeconds_ * static_cast<double>(count);
   return busFreeAt_;
 }
@@ -26,6 +38,10 @@ double LinePacing::received(double now, size_t count, bool backlog) {
 double LinePacing::answered(size_t count) {
   busFreeAt_ += byteSeconds_ * static_cast<double>(count);
   return busFreeAt_;
+}
+
+bool busEchoes(std::string_view family, bool echoOption) {
+  return (family == "icom" && echoOption) || family == "opto";
 }
 
 bool writeToBus(int fd, std::string_view bytes, int timeoutMs) {

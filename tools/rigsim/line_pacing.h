@@ -20,8 +20,9 @@ class LinePacing {
   double byteSeconds() const { return byteSeconds_; }
 
   /// `count` bytes were read at `now`: when the last of them has been
-  /// received. With `backlog` (more was waiting than one read takes) the
-  /// line was busy all along, however late the read came; otherwise the
+  /// received. With `backlog` (more was waiting than one read takes) read
+  /// soon after the previous bytes, the line was busy all along and these
+  /// follow on; otherwise (a burst after a quiet line, or no backlog) the
   /// bytes started arriving no earlier than `now`.
   double received(double now, size_t count, bool backlog);
   /// The radio answers with `count` bytes once the bus is free: when the
@@ -32,6 +33,12 @@ class LinePacing {
   double byteSeconds_ = 0;
   double busFreeAt_ = 0;
 };
+
+/// True when the family's bus carries the controller's own frames back to
+/// it (Icom CI-V unless told otherwise, and the OptoScan interface, which
+/// sits on a CI-V bus): the echo comes back while the frame goes out and
+/// costs no line time of its own.
+bool busEchoes(std::string_view family, bool echoOption);
 
 /// Writes an answer to the bus. A controller that stopped reading (its port
 /// closed while the emulator holds the terminal open) must not stall the

@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
   auto radio = tb::rigsim::makeEmulator(
       {parsed->family, parsed->kind, parsed->model, options});
   tb::rigsim::LinePacing pacing(baud, byteBits);
-  // Only a CI-V bus echoes what the controller sends.
-  const bool echoes = parsed->family == "icom" && options.echo;
+  const bool echoes = tb::rigsim::busEchoes(parsed->family, options.echo);
   double start = monotonicNow();
   size_t framesLogged = 0;
   size_t answersLogged = 0;
