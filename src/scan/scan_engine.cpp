@@ -676,7 +676,7 @@ void prepareRangeScan(ScanEnv& env) {
   s.stepBase = r.scanLow;
   s.rangeStep = 0;
   placeOnStep(s);
-  ScanChecks checks(env);
+  ScanChecks checks(env, false);
   tuneCurrent(env);
   drawPauseLine(env);
   s.stepIndex = 0;

@@ -68,8 +68,10 @@ bool spectrumOnScreen(const ScanEnv& env) {
   return env.spectrumDisplay != nullptr && env.spectrumDisplay->spectrumShown;
 }
 
-ScanChecks::ScanChecks(ScanEnv& env)
-    : env_(env), previousSkip_(env.radio.hooks.skipFrequency) {
+ScanChecks::ScanChecks(ScanEnv& env, bool ownsChart)
+    : env_(env),
+      ownsChart_(ownsChart),
+      previousSkip_(env.radio.hooks.skipFrequency) {
   if (env.special != nullptr) {
     ScanState* s = &env.scan;
     BypassHookContext ctx{env.sh,
@@ -91,7 +93,7 @@ ScanChecks::ScanChecks(ScanEnv& env)
 ScanChecks::~ScanChecks() {
   env_.radio.hooks.skipFrequency = previousSkip_;
   SpectrumDisplay* d = env_.spectrumDisplay;
-  if (d == nullptr || !d->spectrumShown) {
+  if (!ownsChart_ || d == nullptr || !d->spectrumShown) {
     return;
   }
   // Esc has closed the scan's windows, the chart's among them, and an

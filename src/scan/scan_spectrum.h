@@ -26,13 +26,16 @@ bool spectrumOnScreen(const ScanEnv& env);
 /// the screen and the panel flag it borrowed given back.
 class ScanChecks {
  public:
-  explicit ScanChecks(ScanEnv& env);
+  /// `ownsChart` false: a step of the set-up, which leaves the chart to the
+  /// scan loop.
+  explicit ScanChecks(ScanEnv& env, bool ownsChart = true);
   ~ScanChecks();
   ScanChecks(const ScanChecks&) = delete;
   ScanChecks& operator=(const ScanChecks&) = delete;
 
  private:
   ScanEnv& env_;
+  bool ownsChart_;
   std::function<bool(std::string_view)> previousSkip_;
 };
 
