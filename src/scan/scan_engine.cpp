@@ -52,10 +52,6 @@ bool isRandom(const ScanEnv& env) {
   return env.files.file.fileFormat == FileFormat::kRandom;
 }
 
-int clampChannel(int index) {
-  return std::clamp(index, 0, kBirdieChannels - 1);
-}
-
 /// Puts a key back so that the next key read gets it again.
 void pushBackKey(Shell& sh, int code) {
   RawKey k;
@@ -180,7 +176,9 @@ void markBirdie(ScanEnv& env, const WatchSettings& w) {
     return;
   }
   ScanState& s = env.scan;
-  env.spectrum.birdieFlags[clampChannel(s.channelIndex)] = 1;
+  if (int ch = birdieChannel(s); ch >= 0) {
+    env.spectrum.birdieFlags[static_cast<size_t>(ch)] = 1;
+  }
   if (!w.birdieLockout) {
     return;
   }

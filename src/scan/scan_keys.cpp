@@ -404,12 +404,12 @@ void handleScanKey(ScanEnv& env, int key) {
     case 'W':
       stepCompactLayout(env);
       return;
-    case 'X': {
-      uint8_t& flag = env.spectrum.birdieFlags[static_cast<size_t>(
-          std::clamp(s.channelIndex, 0, kBirdieChannels - 1))];
-      flag = flag ? 0 : 1;
+    case 'X':
+      if (int ch = birdieChannel(s); ch >= 0) {
+        uint8_t& flag = env.spectrum.birdieFlags[static_cast<size_t>(ch)];
+        flag = flag ? 0 : 1;
+      }
       return;
-    }
     case ',':
     case '.':
       if (k != kind::kOptoScan) {

@@ -64,6 +64,11 @@ std::optional<SpectrumContext> scanSpectrum(ScanEnv& env) {
                          lockout};
 }
 
+int birdieChannel(const ScanState& scan) {
+  int ch = scan.scanKind == 2 ? scan.stepIndex : scan.channelIndex;
+  return ch >= 0 && ch < kBirdieChannels ? ch : -1;
+}
+
 bool spectrumOnScreen(const ScanEnv& env) {
   return env.spectrumDisplay != nullptr && env.spectrumDisplay->spectrumShown;
 }
@@ -79,7 +84,7 @@ ScanChecks::ScanChecks(ScanEnv& env, bool ownsChart)
                           *env.special,
                           env.spectrum,
                           [s] { return !s->paused; },
-                          [s] { return s->channelIndex; }};
+                          [s] { return birdieChannel(*s); }};
     installBypassChecks(env.radio, ctx);
   }
   if (rangeScan(env) && env.spectrumDisplay != nullptr) {

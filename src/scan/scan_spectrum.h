@@ -16,6 +16,11 @@ namespace tb {
 /// the scan no display.
 std::optional<SpectrumContext> scanSpectrum(ScanEnv& env);
 
+/// The birdie flag a channel uses: its record in a record scan, its step in
+/// a range scan (the range's channel counter stops at 400, which would put
+/// every later step on one flag); -1 when the flags do not reach it.
+int birdieChannel(const ScanState& scan);
+
 /// Whether the chart is on the screen.
 bool spectrumOnScreen(const ScanEnv& env);
 

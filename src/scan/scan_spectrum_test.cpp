@@ -263,23 +263,46 @@ TEST(ScanBypass, BypassedFrequenciesAreNeverSentToTheRadio) {
 }
 
 TEST(ScanBypass, ACarrierThatOutlastsContinueAfterIsABirdieFromThenOn) {
-  ScanRig rig;
-  rig.range(146.0, 146.05, 0.01);
-  rig.bypass.entries[29] = "1";  // birdie lockout
-  rig.bypass.entries[31] = "1";  // continue after 1 s
-  rig.signal = [](double mhz, int) { return near(mhz, 146.03) ? 'K' : '%'; };
-  rig.endAfter(30.0);
-  runRange(rig);
-  ASSERT_GT(rig.scan.passCount, 5);
-  int sent = 0;
-  for (double t : rig.tunes) {
-    sent += near(t, 146.03) ? 1 : 0;
+  struct Case {
+    double high;
+    int busyStep;
+    std::vector<int> stillTuned;
+    const char* entry;
+  } cases[] = {
+      {146.05, 3, {2, 4}, "0146.03000"},
+      // Past step 400, where the range's channel counter stops: only the
+      // birdie's own step is locked out.
+      {151.0, 450, {400, 449, 451, 480}, "0150.50000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.busyStep);
+    ScanRig rig;
+    rig.range(146.0, c.high, 0.01);
+    rig.bypass.entries[29] = "1";  // birdie lockout
+    rig.bypass.entries[31] = "1";  // continue after 1 s
+    const double busy = 146.0 + c.busyStep * 0.01;
+    rig.signal = [busy](double mhz, int) {
+      return near(mhz, busy) ? 'K' : '%';
+    };
+    rig.endAfter(c.busyStep > 100 ? 400.0 : 30.0);
+    runRange(rig);
+    ASSERT_GE(rig.scan.passCount, 3);
+    auto sent = [&rig](double f) {
+      int n = 0;
+      for (double t : rig.tunes) {
+        n += near(t, f) ? 1 : 0;
+      }
+      return n;
+    };
+    // Heard once until the timer gave up on it, never tuned again.
+    EXPECT_EQ(sent(busy), 1);
+    for (int step : c.stillTuned) {
+      EXPECT_GE(sent(146.0 + step * 0.01), 3) << step;
+    }
+    EXPECT_EQ(rig.spectrum.birdieFlags[static_cast<size_t>(c.busyStep)], 1);
+    EXPECT_EQ(rig.bypass.entries[1], c.entry);
+    EXPECT_EQ(rig.scan.hitsCounted, 1);
   }
-  // Heard once until the timer gave up on it, never tuned again.
-  EXPECT_EQ(sent, 1);
-  EXPECT_EQ(rig.spectrum.birdieFlags[3], 1);
-  EXPECT_EQ(rig.bypass.entries[1], "0146.03000");
-  EXPECT_EQ(rig.scan.hitsCounted, 1);
 }
 
 struct RecordHitCase {
