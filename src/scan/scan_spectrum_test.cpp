@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/fake_serial_port.h"
+#include "scan/menus_test_support.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_test_support.h"
@@ -365,6 +367,56 @@ TEST(ScanKeys, FOpensSpecialFunctionsAndZChangesTheMethodTheScanUses) {
   EXPECT_GT(rig.readings.size(), 20u);
   EXPECT_EQ(rig.sh().screen.rowText(2).find("Special Functions"),
             std::string::npos);
+}
+
+struct EraseCase {
+  const char* name;
+  int kind;
+  bool bankScan;
+  const char* answer;  // nullptr: no question is asked
+  bool erased;
+};
+
+TEST(RangeSetUp, AsksWhetherToEraseTheSpectrumForTalliedRadios) {
+  const EraseCase cases[] = {
+      {"IC-R7100, Enter", kind::kIcR7100, false, "\r", true},
+      {"IC-R7100, N", kind::kIcR7100, false, "n", false},
+      {"kind 7 keeps no step tally", 7, false, nullptr, false},
+      {"banks are scanned", kind::kIcR7100, true, nullptr, false},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MenuRig r;
+    r.radio.radioKind = c.kind;
+    r.config.radioKind = c.kind;
+    r.radio.link.comPorts.com1 = "/dev/fake1";
+    r.radio.link.makePort = [&r] {
+      auto p = std::make_unique<FakeSerialPort>(r.rig.clock);
+      p->lines.present = false;
+      return std::unique_ptr<SerialPort>(std::move(p));
+    };
+    SpectrumDisplay display;
+    display.windowStart = 140;
+    r.spectrum.spectrumTable[5].stepHits = 3;
+    r.spectrum.birdieFlags[5] = 1;
+    r.scan.bankScan = c.bankScan;
+    r.banks[1] = ScanBank{"BANK ONE", "146.", "147.", 16, ".01", 1};
+    auto ctx = r.context();
+    ctx.spectrumDisplay = &display;
+    ctx.runRangeScan = [] { return MenuEntry::kRestart; };
+    if (!c.bankScan) {
+      r.rig.console.type("146\r147\r.01\r1");
+    }
+    if (c.answer != nullptr) {
+      r.rig.console.type(c.answer);
+    }
+    setUpRangeScan(ctx);
+    EXPECT_EQ(r.rig.console.pending(), 0u);
+    EXPECT_EQ(r.spectrum.spectrumTable[5].stepHits, c.erased ? 0 : 3);
+    EXPECT_EQ(r.spectrum.birdieFlags[5], c.erased ? 0 : 1);
+    EXPECT_EQ(display.historyErasePending, c.erased);
+    EXPECT_EQ(display.windowStart, c.answer != nullptr ? 0 : 140);
+  }
 }
 
 }  // namespace
