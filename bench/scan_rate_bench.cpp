@@ -8,6 +8,10 @@
 // - SquelchQuery: method 0: after the frame, the watch asks the squelch
 //   (7-byte query, 8-byte answer, the query pause) until four quiet
 //   readings; the line allows 1 / (bytes x 10 / 9600 + 4 x pause).
+// - ...Chart: the same with the spectrum chart shown ("A"): the cursor moves
+//   on every channel and the window is redrawn every 70. The squelch pair
+//   runs with the whole range busy a second in three, so that columns are
+//   redrawn on confirmed readings too; compare channels_per_s of each pair.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -50,8 +54,11 @@ struct Sample {
   double cpu;
 };
 
-void runScan(benchmark::State& state, int method, double lineLimit) {
-  tb::bench::BenchRigsim sim({"--address=52", "--baud=9600"});
+void runScan(benchmark::State& state, int method, double lineLimit,
+             bool chart = false, const std::vector<std::string>& signals = {}) {
+  std::vector<std::string> options = {"--address=52", "--baud=9600"};
+  options.insert(options.end(), signals.begin(), signals.end());
+  tb::bench::BenchRigsim sim(options);
   if (sim.pty().empty()) {
     state.SkipWithError("tunebox-rigsim not found: build it first");
     return;
@@ -81,6 +88,9 @@ void runScan(benchmark::State& state, int method, double lineLimit) {
   double started = 0;
   bool warm = false;
   for (auto _ : state) {
+    if (chart) {
+      console.key('A');
+    }
     console.pause(kWarmUpSeconds + kMeasureSeconds);
     console.key(27);
     tb::OpenRadioLink(app.shell, app.radio, app.config);
@@ -132,6 +142,39 @@ void BM_SquelchQuery(benchmark::State& state) {
   runScan(state, 0, 1 / channel);
 }
 BENCHMARK(BM_SquelchQuery)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_TuneOnlyChart(benchmark::State& state) {
+  double frame = 11 * kBitsPerByte / kBaud;
+  runScan(state, 3, 1 / frame, true);
+}
+BENCHMARK(BM_TuneOnlyChart)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Every channel busy now and then, the chart off and on.
+const std::vector<std::string> kComingAndGoing = {"--signal=144-148~1/2"};
+double squelchLimit() {
+  tb::ConfigRecord defaults;
+  double bytes = 11 + 4 * (7 + 8);
+  return 1 / (bytes * kBitsPerByte / kBaud + 4 * defaults.scanTimingA);
+}
+
+void BM_SquelchBusy(benchmark::State& state) {
+  runScan(state, 0, squelchLimit(), false, kComingAndGoing);
+}
+BENCHMARK(BM_SquelchBusy)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_SquelchBusyChart(benchmark::State& state) {
+  runScan(state, 0, squelchLimit(), true, kComingAndGoing);
+}
+BENCHMARK(BM_SquelchBusyChart)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

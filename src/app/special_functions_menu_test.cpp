@@ -74,5 +74,27 @@ TEST(SpecialFunctionsMenu, DotInTheListEditorShowsTheRecordsHitHistory) {
   }
 }
 
+TEST(SpecialFunctionsMenu, TheWindowLeavesTheMenusFrameAndHelpInView) {
+  AppRig menu;
+  menu.pastBanner();
+  EXPECT_FALSE(menu.run());
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("F");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(2, 20, 46),
+            "Special Functions / Frequency Bypass Selection");
+  EXPECT_EQ(rig.text(21, 11, 57),
+            "Press Lettered Key to Edit  <DEL> Erases ALL  <ESC> EXits");
+  // Everything below the window is the menu's own, the help key included.
+  for (int r = 22; r <= 25; ++r) {
+    EXPECT_EQ(rig.row(r), menu.row(r)) << r;
+  }
+  EXPECT_NE(rig.row(22).find("F-1 Help"), std::string::npos);
+  for (int r = 3; r <= 21; ++r) {
+    EXPECT_EQ(rig.text(r, 76, 5), menu.text(r, 76, 5)) << r;
+  }
+}
+
 }  // namespace
 }  // namespace tb

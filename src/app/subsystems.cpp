@@ -44,10 +44,15 @@ ScanEnv scanEnv(App& app) {
   auto openTerminal = [&app](std::string_view comment) {
     return runQuickTerminal(app, comment) == TerminalEnd::kToMainMenu;
   };
-  return ScanEnv{app.shell,   app.errors,   app.radio,      app.config,
-                 app.files,   app.spectrum, app.presets,    app.banks,
-                 app.bypass,  app.scan,     app.scanScreen, {},
-                 openTerminal};
+  ScanEnv env{app.shell,   app.errors,   app.radio,      app.config,
+              app.files,   app.spectrum, app.presets,    app.banks,
+              app.bypass,  app.scan,     app.scanScreen, {},
+              openTerminal};
+  env.spectrumDisplay = &app.spectrumDisplay;
+  env.special = &app.special;
+  env.printer = app.printer.get();
+  env.tallyStepCount = &app.stepCount;
+  return env;
 }
 
 void startUpReadDataFiles(App& app) {
@@ -182,22 +187,24 @@ UtilitiesContext utilitiesContext(App& app) {
 }
 
 ScanContext scanContext(App& app) {
-  return ScanContext{app.shell,
-                     app.radio,
-                     app.config,
-                     app.files,
-                     app.prompts,
-                     app.presets,
-                     app.banks,
-                     app.bypass,
-                     app.spectrum,
-                     app.stepCount,
-                     app.scanMenus,
-                     app.logging,
-                     app.radio.tuning.mode,
-                     {},
-                     {},
-                     {}};
+  ScanContext c{app.shell,
+                app.radio,
+                app.config,
+                app.files,
+                app.prompts,
+                app.presets,
+                app.banks,
+                app.bypass,
+                app.spectrum,
+                app.stepCount,
+                app.scanMenus,
+                app.logging,
+                app.radio.tuning.mode,
+                {},
+                {},
+                {}};
+  c.spectrumDisplay = &app.spectrumDisplay;
+  return c;
 }
 
 MenuEntry dispatchSubsystemKey(App& app, int key) {

@@ -4,6 +4,7 @@
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "scan/scan_menus.h"
+#include "scan/spectrum.h"
 #include "shell/format.h"
 #include "shell/keys.h"
 #include "shell/windows.h"
@@ -46,6 +47,8 @@ MenuEntry startRangeScan(ScanContext& c) {
   storeLastSearch(c);
   if (c.scan.bankScan) {
     nextSelectedBank(c);
+  } else if (c.spectrumDisplay != nullptr) {
+    askRangeErase(c.sh, c.radio.radioKind, c.spectrum, *c.spectrumDisplay);
   }
   c.scan.currentFrequency = c.prompts.scanLow;
   if (c.runRangeScan) {

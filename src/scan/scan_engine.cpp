@@ -11,6 +11,7 @@
 #include "radio/tuning.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
+#include "scan/scan_spectrum.h"
 #include "shell/clock_display.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -49,10 +50,6 @@ void presentNow(ScanEnv& env) {
 
 bool isRandom(const ScanEnv& env) {
   return env.files.file.fileFormat == FileFormat::kRandom;
-}
-
-int clampChannel(int index) {
-  return std::clamp(index, 0, kBirdieChannels - 1);
 }
 
 /// Puts a key back so that the next key read gets it again.
@@ -179,7 +176,9 @@ void markBirdie(ScanEnv& env, const WatchSettings& w) {
     return;
   }
   ScanState& s = env.scan;
-  env.spectrum.birdieFlags[clampChannel(s.channelIndex)] = 1;
+  if (int ch = birdieChannel(s); ch >= 0) {
+    env.spectrum.birdieFlags[static_cast<size_t>(ch)] = 1;
+  }
   if (!w.birdieLockout) {
     return;
   }
@@ -262,7 +261,10 @@ int logHit(ScanEnv& env, int /*level*/) {
   return env.scan.scanKind == 1 ? env.scan.currentRecord : 0;
 }
 
-void countHit(ScanEnv& env, int /*record*/) { ++env.scan.hitsCounted; }
+void countHit(ScanEnv& env, int record) {
+  ++env.scan.hitsCounted;
+  spectrumHit(env, record);
+}
 
 WatchSettings watchSettings(const BypassList& bypass) {
   WatchSettings w;
@@ -403,6 +405,7 @@ void watchChannel(ScanEnv& env) {
         withRetry(sh, env.errors, "OptoScan hit",
                   [&] { optoHit(sh, env.radio); });
       }
+      spectrumReading(env, true);
       if (s.paused || w.continueAfterSeconds <= 0 ||
           now <= s.activityStart + w.continueAfterSeconds) {
         continue;
@@ -447,6 +450,10 @@ void watchChannel(ScanEnv& env) {
     countHit(env, record);
     s.hitPending = false;
     s.hitLogged = true;
+  }
+  if (s.wasActive) {
+    // The column leaves the black of an active signal.
+    spectrumReading(env, false);
   }
   if (!s.hitLogged) {
     clearSignalBar(env);
@@ -567,6 +574,7 @@ void endOfPass(ScanEnv& env) {
     ++s.passCount;
     s.channelIndex = 0;
     s.stepIndex = 0;
+    spectrumPassEnded(env);
     return;
   }
   int unselected = 0;
@@ -666,6 +674,7 @@ void prepareRangeScan(ScanEnv& env) {
   s.stepBase = r.scanLow;
   s.rangeStep = 0;
   placeOnStep(s);
+  ScanChecks checks(env, false);
   tuneCurrent(env);
   drawPauseLine(env);
   s.stepIndex = 0;
@@ -675,6 +684,7 @@ void prepareRangeScan(ScanEnv& env) {
 ScanExit runRangeScan(ScanEnv& env) {
   ScanState& s = env.scan;
   const PromptData& r = s.range;
+  ScanChecks checks(env);
   enum class Step { kWatch, kKey, kHandle, kNext };
   for (;;) {
     showHelpLine(env);
@@ -699,6 +709,7 @@ ScanExit runRangeScan(ScanEnv& env) {
       endOfPass(env);
     }
     samplePriorityLoop(env);
+    spectrumStep(env);
     tuneCurrent(env, s.priorityDisplaced);
     presentNow(env);
     if (s.bypassed) {
@@ -778,6 +789,7 @@ ScanExit runRecordScan(ScanEnv& env) {
   if (!random && f.recordCount == 0) {
     return ScanExit::kMenu;
   }
+  ScanChecks checks(env);
   drawPauseLine(env);
   // Selected records without a frequency in a row: once a whole file of
   // them has gone by, the loop waits in the key poll instead of spinning.

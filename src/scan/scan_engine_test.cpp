@@ -174,7 +174,9 @@ TEST(WatchChannel, ContinueAfterLeavesACarrierOnceAndMarksABirdie) {
   rig.signal = [](double, int) { return 'P'; };
   rig.range(146.0, 147.0, 0.0125);
   prepareRangeScan(rig.env);
+  // A range scan's birdie flag is its step's.
   rig.scan.channelIndex = 7;
+  rig.scan.stepIndex = 7;
   double start = rig.mono();
   watchChannel(rig.env);
   EXPECT_EQ(rig.scan.hitsLogged, 1);

@@ -9,6 +9,8 @@
 #include "scan/opto_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
+#include "scan/scan_spectrum.h"
+#include "scan/special_functions.h"
 #include "shell/clock_display.h"
 #include "shell/date_time.h"
 #include "shell/field_editor.h"
@@ -337,6 +339,11 @@ void handleScanKey(ScanEnv& env, int key) {
       togglePause(env);
       return;
     case key::kBackspace:
+      if (d.spectrumShown) {
+        // Row 21 holds the chart's frequency labels; Backspace switches
+        // the chart's view instead.
+        return;
+      }
       d.toneLine = !d.toneLine;
       showToneLine(env);
       return;
@@ -360,8 +367,18 @@ void handleScanKey(ScanEnv& env, int key) {
     case 'M': {
       int record = logHit(env, 3);
       (void)record;
+      env.files.file.tallyChanged = 1;
       return;
     }
+    case 'F':
+      if (env.special != nullptr) {
+        // Its window is saved: the panel (and the chart) come back as they
+        // were; the scan goes on with the new settings and method.
+        specialFunctionsScreen(sh, env.bypass, *env.special, env.radio);
+        s.priorityIntervalSeconds =
+            env.special->settings.priorityIntervalSeconds;
+      }
+      return;
     case 'P':
       priorityKey(env);
       return;
@@ -387,12 +404,12 @@ void handleScanKey(ScanEnv& env, int key) {
     case 'W':
       stepCompactLayout(env);
       return;
-    case 'X': {
-      uint8_t& flag = env.spectrum.birdieFlags[static_cast<size_t>(
-          std::clamp(s.channelIndex, 0, kBirdieChannels - 1))];
-      flag = flag ? 0 : 1;
+    case 'X':
+      if (int ch = birdieChannel(s); ch >= 0) {
+        uint8_t& flag = env.spectrum.birdieFlags[static_cast<size_t>(ch)];
+        flag = flag ? 0 : 1;
+      }
       return;
-    }
     case ',':
     case '.':
       if (k != kind::kOptoScan) {
@@ -419,10 +436,10 @@ void handleScanKey(ScanEnv& env, int key) {
       timingKey(env, key);
       return;
     default:
-      // The function keypad (digits, F2), the list editor (F9, F10), special
-      // functions ("F"), the logging window ("L"),
-      // duplex listening ("+", "-", "O") and the scanner interface's keys
-      // belong to screens that are not in this program yet.
+      // The function keypad (digits, F2), the list editor (F9, F10), the
+      // logging window ("L"), duplex listening ("+", "-", "O") and the
+      // scanner interface's keys belong to screens that are not in this
+      // program yet.
       return;
   }
 }
@@ -458,6 +475,7 @@ void handleRangeKey(ScanEnv& env, int key) {
       }
       return;
     default:
+      spectrumRangeKey(env, key);
       return;
   }
 }

@@ -16,6 +16,8 @@
 
 namespace tb {
 
+struct SpectrumDisplay;
+
 /// The state the scan set-up screens work on, gathered from the program
 /// context for one call.
 struct ScanContext {
@@ -40,6 +42,8 @@ struct ScanContext {
   std::function<MenuEntry()> runRecordScan;
   /// Draws the scan screen before a scan key is served.
   std::function<void()> drawScanScreen;
+  /// The spectrum display: its erase question belongs to the range set-up.
+  SpectrumDisplay* spectrumDisplay = nullptr;
 };
 
 /// The keys every scan kind is started with from the main menu.

@@ -309,7 +309,8 @@ void updateChannelRate(ScanEnv& env) {
 
 void showTimingLine(ScanEnv& env, int key) {
   int k = env.radio.radioKind;
-  if (k < 0 || k > 33) {
+  // The spectrum chart covers the timing box.
+  if (k < 0 || k > 33 || env.screen.spectrumShown) {
     return;
   }
   ScreenBuffer& s = env.sh.screen;
@@ -517,6 +518,10 @@ void showScanStatus(ScanEnv& env) {
                                          : scanPairAttr(env, pair::kTiming);
       scr.printAt(13, 16, t, attr);
     }
+  }
+  if (d.spectrumShown) {
+    // The label and the increment box lie under the chart.
+    return;
   }
   // The file label, in the timing colours reversed.
   const auto& c = d.colours;

@@ -16,6 +16,10 @@
 
 namespace tb {
 
+struct SpectrumDisplay;
+struct SpecialFunctionsState;
+class Printer;
+
 /// The dwell times the Slow/Fast keys step through, in seconds.
 inline constexpr std::array<double, 21> dwellTable{
     0, 0.001, 0.025, 0.05, 0.075, 0.1, 0.25, 0.5, 0.75, 1, 1.5,
@@ -228,6 +232,14 @@ struct ScanEnv {
   /// the program layer, which owns the terminal; unset, the key does
   /// nothing.
   std::function<bool(std::string_view comment)> openTerminal;
+  /// The spectrum display, the special-function numbers the bypass checks
+  /// keep, the printer and the step count the tally file is saved with.
+  /// The program sets all of them; without a display there is no chart,
+  /// without the settings nothing is bypassed.
+  SpectrumDisplay* spectrumDisplay = nullptr;
+  SpecialFunctionsState* special = nullptr;
+  Printer* printer = nullptr;
+  int* tallyStepCount = nullptr;
 };
 
 }  // namespace tb

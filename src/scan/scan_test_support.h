@@ -13,6 +13,8 @@
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
 #include "scan/scan_state.h"
+#include "scan/special_functions.h"
+#include "scan/spectrum.h"
 #include "shell/format.h"
 #include "shell/keys.h"
 
@@ -39,6 +41,9 @@ struct ScanRig {
     radio.select(kind);
     radio.radio.detectionMethod = radio.radio.catalogue.detection(kind);
     env.listenSource = [this] { return reading(); };
+    env.spectrumDisplay = &display;
+    env.special = &special;
+    env.tallyStepCount = &tallyStepCount;
     scan.resumeDelaySeconds = 0;
     scan.quietReadsRequired = 20;
     radio.open();
@@ -140,6 +145,9 @@ struct ScanRig {
   BypassList bypass{};
   ScanState scan;
   ScanScreenState screen;
+  SpectrumDisplay display;
+  SpecialFunctionsState special;
+  int tallyStepCount = 0;
   ScanEnv env{radio.rig.shell, errors,   radio.radio, radio.config,
               files,           spectrum, presets,     banks,
               bypass,          scan,     screen,      {},

@@ -239,7 +239,9 @@ MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                                  RadioState& radio) {
   using namespace bypass_entry;
   ScreenContext c{sh, list, state, radio};
-  openWindow(sh, 2, 2, 22, 5, 75, true);
+  // No shadow: below the window lie the frame and help line of the screen
+  // it was opened from (the main menu's "F-1 Help", the scan's messages).
+  openWindow(sh, 0, 2, 22, 5, 75, true);
   sh.screen.printAt(2, 20, "Special Functions / Frequency Bypass Selection",
                     sh.boxAttr());
   for (;;) {

@@ -305,10 +305,6 @@ void moveSpectrumCursor(SpectrumContext& c, int stepIndex) {
     return;
   }
   const int before = d.windowStart;
-  if (stepIndex < d.windowStart) {
-    // A new pass starts on the first window.
-    d.windowStart = 0;
-  }
   while (stepIndex >= d.windowStart + kSpectrumWindowSteps &&
          advanceWindow(c)) {
   }
@@ -320,29 +316,56 @@ void moveSpectrumCursor(SpectrumContext& c, int stepIndex) {
   drawTitleValue(c);
 }
 
+void endSpectrumPass(SpectrumContext& c) {
+  SpectrumDisplay& d = c.display;
+  if (d.windowStart != 0) {
+    d.windowStart = 0;
+    if (d.spectrumShown) {
+      redrawSpectrum(c);
+    }
+  } else if (d.spectrumShown) {
+    drawSpectrumTitle(c);
+  }
+}
+
 void eraseSpectrum(SpectrumTally& tally) {
   std::fill(tally.spectrumTable.begin(), tally.spectrumTable.end(),
             StepTally{});
   std::fill(tally.birdieFlags.begin(), tally.birdieFlags.end(), 0);
 }
 
-void askEraseSpectrum(SpectrumContext& c, bool defaultNo) {
-  Shell& sh = c.sh;
+namespace {
+
+void askErase(Shell& sh, SpectrumTally& tally, SpectrumDisplay& display,
+              bool defaultNo) {
   if (defaultNo) {
     showMessage(sh, "Erase Spectrum data <y/N");
     if (sh.lastKey == "Y") {
-      eraseSpectrum(c.tally);
+      eraseSpectrum(tally);
     }
   } else {
     showMessage(sh, "Erase Spectrum data <Y/n>");
     if (sh.lastKey != "N") {
-      eraseSpectrum(c.tally);
-      c.display.historyErasePending = true;
+      eraseSpectrum(tally);
+      display.historyErasePending = true;
     }
   }
-  c.display.windowStart = 0;
+  display.windowStart = 0;
+}
+
+}  // namespace
+
+void askEraseSpectrum(SpectrumContext& c, bool defaultNo) {
+  askErase(c.sh, c.tally, c.display, defaultNo);
   if (c.display.spectrumShown) {
     redrawSpectrum(c);
+  }
+}
+
+void askRangeErase(Shell& sh, int radioKind, SpectrumTally& tally,
+                   SpectrumDisplay& display) {
+  if (isSpectrumKind(radioKind)) {
+    askErase(sh, tally, display, false);
   }
 }
 

@@ -81,9 +81,12 @@ void switchSpectrumView(SpectrumContext& c);
 /// Del, Shift-F1, Shift-F2, Shift-F4. Returns false when Shift-F1 found the
 /// end of the range (nothing moved).
 bool scrollSpectrum(SpectrumContext& c, int key);
-/// The range scan took a step: the window follows it and the cursor marks
-/// it.
+/// The range scan took a step: the window follows it forward (a window the
+/// user scrolled back stays until the pass ends) and the cursor marks it.
 void moveSpectrumCursor(SpectrumContext& c, int stepIndex);
+/// A pass ended: the chart goes back to its first window, and the title
+/// shows the new pass number.
+void endSpectrumPass(SpectrumContext& c);
 /// Draws the whole display again.
 void redrawSpectrum(SpectrumContext& c);
 /// The title line again (after the pass counter moved).
@@ -94,6 +97,13 @@ void eraseSpectrum(SpectrumTally& tally);
 /// The range set-up's question. `defaultNo` asks "<y/N" (only Y erases,
 /// without the record tallies) instead of "<Y/n>".
 void askEraseSpectrum(SpectrumContext& c, bool defaultNo = false);
+
+/// The erase question of the range set-up, asked for the radio kinds that
+/// keep a step tally: anything but "N" clears the step tally and birdie
+/// flags now and the record tallies at the chart's next drawing
+/// (`historyErasePending`); the chart starts again at its first window.
+void askRangeErase(Shell& sh, int radioKind, SpectrumTally& tally,
+                   SpectrumDisplay& display);
 
 /// The chart, window by window, to the printer; Esc stops it.
 void printSpectrum(SpectrumContext& c, ErrorState& errors, Printer* printer);

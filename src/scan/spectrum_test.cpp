@@ -233,6 +233,10 @@ TEST(SpectrumScrollTest, TheEndOfASixThousandStepRange) {
   r.scanPass({}, 6000);
   EXPECT_EQ(r.display.windowStart, 5950);
 
+  // A step behind the window does not move it; the end of the pass does.
+  moveSpectrumCursor(ctx, 0);
+  EXPECT_EQ(r.display.windowStart, 5950);
+  endSpectrumPass(ctx);
   moveSpectrumCursor(ctx, 0);
   EXPECT_EQ(r.display.windowStart, 0);
   EXPECT_EQ(r.rig.shell.screen.at(20, 5).ch, 23);
