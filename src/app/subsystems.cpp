@@ -17,6 +17,7 @@
 #include "scan/hit_history.h"
 #include "scan/scan_menus.h"
 #include "scan/scan_setup.h"
+#include "scan/single_frequency.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -204,9 +205,13 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
   if (key == '4') {
     app.scanMenus.bankScan = app.rememberedMultibank;
   }
+  if (key == '1') {
+    ScanEnv env = scanEnv(app);
+    return SingleFrequencyScreen(env);
+  }
   // "2", "4" and "5" start the engine's scans below; the scan menus own the
-  // bank window ("9") and the single-frequency key ("1").
-  if (key == '1' || key == '9') {
+  // bank window ("9").
+  if (key == '9') {
     ScanContext c = scanContext(app);
     return dispatchScanMenuKey(c, key);
   }

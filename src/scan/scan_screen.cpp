@@ -186,8 +186,12 @@ void drawPauseLine(ScanEnv& env) {
   }
   int row = compact ? 1 : 4;
   uint8_t attr = scanPairAttr(env, pair::kCase);
-  if (env.scan.paused) {
+  const bool single = env.scan.singleFrequency;
+  if (env.scan.paused || (single && env.radio.tuning.autoRead)) {
     env.sh.screen.printAt(row, 9, line, attr);
+    showPausedLegend(env);
+  } else if (single) {
+    env.sh.screen.printAt(row, 9, compact ? line : scanNameLine(env), attr);
     showPausedLegend(env);
   } else {
     env.sh.screen.printAt(row, 9, compact ? line : scanNameLine(env), attr);
@@ -480,7 +484,9 @@ void showScanStatus(ScanEnv& env) {
     const PromptData& r = s.range;
     std::string rangeText =
         r.scanLowText + " Mhz to " + r.scanHighText + " Mhz";
-    if (s.scanKind == 2) {
+    if (s.singleFrequency) {
+      // One frequency: the dial says it all.
+    } else if (s.scanKind == 2) {
       if (s.bankScan) {
         put(2, env.banks[std::clamp(s.currentBank, 1, kBankCount)].description +
                    "  " + rangeText);
@@ -526,7 +532,7 @@ void showScanStatus(ScanEnv& env) {
   if (s.scanKind == 1) {
     label = env.files.file.fileFormat == FileFormat::kRandom ? " Random  File "
                                                              : "In Memory File";
-  } else if (s.bankScan) {
+  } else if (s.bankScan && !s.singleFrequency) {
     label = " Scanning Bank" + numberText(s.currentBank) + " ";
   }
   scr.printAt(14, 34, label, reversed);
