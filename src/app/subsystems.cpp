@@ -9,6 +9,7 @@
 #include "files/utilities_menu.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/function_keypad.h"
 #include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
@@ -172,6 +173,9 @@ UtilitiesContext utilitiesContext(App& app) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
+  ctx.defaultBandwidth = [&app] {
+    askDefaultBandwidth(app.shell, app.radio);
+  };
   ctx.timestampLogging = app.special.settings.stampOption;
   ctx.showTallies = [&app](int record) {
     FrequencyFile& file = app.files.file;
