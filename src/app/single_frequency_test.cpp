@@ -117,6 +117,9 @@ TEST(SingleFrequency, F2ShowsAndHidesTheKeypadAndADigitSendsItsCommand) {
   EXPECT_EQ(rig.text(10, 6, 7), "1 - LSB");
   EXPECT_EQ(rig.text(12, 6, 8), "3 - AM-N");
   EXPECT_EQ(rig.text(11, 45, 8), "6 - FM  ");
+  // Nothing of the panel is drawn over the window, and its frame is whole.
+  EXPECT_EQ(rig.text(14, 34, 17), std::string(17, ' '));
+  EXPECT_EQ(rig.text(10, 76, 1), "\xBA");
 
   SingleFrequencyRig keyed(kind::kIcR7100);
   keyed.tuneTo("146.52", "6");

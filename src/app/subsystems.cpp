@@ -173,9 +173,7 @@ UtilitiesContext utilitiesContext(App& app) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
-  ctx.defaultBandwidth = [&app] {
-    askDefaultBandwidth(app.shell, app.radio);
-  };
+  ctx.defaultBandwidth = [&app] { askDefaultBandwidth(app.shell, app.radio); };
   ctx.timestampLogging = app.special.settings.stampOption;
   ctx.showTallies = [&app](int record) {
     FrequencyFile& file = app.files.file;

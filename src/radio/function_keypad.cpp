@@ -29,7 +29,9 @@ constexpr int kFirstLineRow = 9;
 constexpr int kLeftColumn = 6;
 constexpr int kRightColumn = 45;
 constexpr int kLeftWidth = kRightColumn - kLeftColumn - 1;
-constexpr int kRightWidth = 76 - kRightColumn + 1;
+/// The window's frame is at columns 3 and 76; its lines end at 75.
+constexpr int kLastColumn = 75;
+constexpr int kRightWidth = kLastColumn - kRightColumn + 1;
 constexpr int kAorBanks = 55;
 
 void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
@@ -426,6 +428,8 @@ void kenwoodKeys(Shell& sh, RadioState& radio, KeyPress k,
 
 bool isKeypadKey(int key) { return decode(key).number != 0; }
 
+int keypadBottomRow(int kind) { return 11 + keypadLayout(kind).height; }
+
 void openFunctionKeypad(Shell& sh, RadioState& radio, const KeypadView& view) {
   KeypadLayout layout = keypadLayout(radio.radioKind);
   // A saved window of 3 + height rows: its frame ends at row 11 + height.
@@ -437,10 +441,11 @@ void openFunctionKeypad(Shell& sh, RadioState& radio, const KeypadView& view) {
 void drawFunctionKeypad(Shell& sh, RadioState& radio, const KeypadView& view) {
   const int kind = radio.radioKind;
   KeypadLayout layout = keypadLayout(kind);
-  const int bottom = 11 + layout.height;
+  const int bottom = keypadBottomRow(kind);
   const uint8_t attr = sh.boxAttr();
   ScreenBuffer& s = sh.screen;
-  s.fillRegion(kFirstLineRow + 1, 4, bottom - kFirstLineRow - 1, 73, ' ', attr);
+  s.fillRegion(kFirstLineRow + 1, 4, bottom - kFirstLineRow - 1,
+               kLastColumn - 4 + 1, ' ', attr);
   if (view.scanRunning) {
     s.printAt(kFirstLineRow, 10,
               "These functions may only operate properly when in PAUSE", attr);

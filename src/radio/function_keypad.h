@@ -23,6 +23,8 @@ bool isKeypadKey(int key);
 /// Opens the keypad window of the current kind over the panel and draws
 /// it; closeWindow takes it away again.
 void openFunctionKeypad(Shell& sh, RadioState& radio, const KeypadView& view);
+/// The last row of the keypad window of a kind (its frame).
+int keypadBottomRow(int kind);
 /// Draws the open window's lines and settings again.
 void drawFunctionKeypad(Shell& sh, RadioState& radio, const KeypadView& view);
 /// The setting texts beside the functions (attenuator, speaker, bandwidth,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "radio/function_keypad.h"
 #include "radio/tuning.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
@@ -535,9 +536,15 @@ void showScanStatus(ScanEnv& env) {
   } else if (s.bankScan && !s.singleFrequency) {
     label = " Scanning Bank" + numberText(s.currentBank) + " ";
   }
-  scr.printAt(14, 34, label, reversed);
+  // The keypad window may reach down over these rows.
+  int covered = d.keypadShown ? keypadBottomRow(env.radio.radioKind) : 0;
+  if (covered < 14) {
+    scr.printAt(14, 34, label, reversed);
+  }
   uint8_t readout = scanPairAttr(env, pair::kReadout);
-  scr.printAt(16, 60, padTo(" " + s.range.scanIncrementText, 9), readout);
+  if (covered < 16) {
+    scr.printAt(16, 60, padTo(" " + s.range.scanIncrementText, 9), readout);
+  }
   if (d.delayPending) {
     showDelay(env);
   }
