@@ -127,10 +127,16 @@ TEST(SingleFrequency, F2ShowsAndHidesTheKeypadAndADigitSendsItsCommand) {
   keyed.console.pause(0.3);
   keyed.console.key('1');  // entry 1: LSB, sent at once
   keyed.console.pause(0.3);
+  keyed.extended(kUpScanCode);  // the next tune keeps LSB
+  keyed.console.pause(0.3);
   keyed.extended(kF2ScanCode);
   keyed.console.pause(0.3);
   EXPECT_FALSE(keyed.runFor(0.3));
-  EXPECT_TRUE(holds(hexBytes(keyed.sent), "FE FE 34 E0 06 00 FD"));
+  std::string sent = hexBytes(keyed.sent);
+  size_t lsb = sent.find("FE FE 34 E0 06 00 FD");
+  ASSERT_NE(lsb, std::string::npos) << sent;
+  EXPECT_TRUE(holds(sent.substr(lsb), "FE FE 34 E0 00 00 01 52 46 01 FD"));
+  EXPECT_FALSE(holds(sent.substr(lsb), "FE FE 34 E0 01 05 FD"));
   EXPECT_EQ(keyed.app.radio.tuning.mode, 16);
   EXPECT_FALSE(keyed.app.scanScreen.keypadShown);
   EXPECT_NE(keyed.text(15, 30, 16), " <F-2> menu off ");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "radio/function_keypad.h"
+#include "radio/kenwood.h"
 #include "radio/tuning.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
@@ -78,8 +79,7 @@ std::string scanNameLine(const ScanEnv& env) {
   std::string header = "Kestrel Receiver/Transceiver ";
   std::string line(kPanelWidth - header.size(), ' ');
   line += header;
-  std::string name(env.radio.catalogue.name(env.radio.radioKind));
-  name = padTo(name, 22);
+  std::string name = padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
   line.replace(2, 22, name);
   return line;
 }

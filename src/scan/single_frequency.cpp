@@ -116,7 +116,11 @@ void askIncrement(ScanEnv& env) {
 void tune(ScanEnv& env, double frequency) {
   ScanState& s = env.scan;
   s.currentFrequency = frequency;
-  env.radio.tuning.mode = s.currentMode < 16 ? 16 : s.currentMode;
+  // The mode is the radio's: the popup or a keypad key may have changed it.
+  if (env.radio.tuning.mode < 16) {
+    env.radio.tuning.mode = 16;
+  }
+  s.currentMode = env.radio.tuning.mode;
   env.errors.deviceRetryCount = 0;
   withRetry(env.sh, env.errors, "TuneRadio",
             [&] { TuneRadio(env.sh, env.radio, frequency); });
