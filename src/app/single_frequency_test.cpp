@@ -156,5 +156,20 @@ TEST(SingleFrequency, EnterAsksForANewFrequency) {
   EXPECT_EQ(rig.app.radio.tuning.mode, 23);  // entry 5: FM-W
 }
 
+TEST(SingleFrequency, KeypadOnARunningRangeScanWarnsAndChangesTheScansMode) {
+  SingleFrequencyRig rig(kind::kIcR7100);
+  rig.type("2");
+  rig.type("146\r147\r.0125\r");
+  rig.console.pause(0.5);
+  rig.extended(kF2ScanCode);
+  rig.console.pause(0.3);
+  rig.console.key('2');  // entry 2: USB, for the rest of the range
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_EQ(rig.text(9, 10, 55),
+            "These functions may only operate properly when in PAUSE");
+  EXPECT_EQ(rig.app.scan.currentMode, 17);
+  EXPECT_TRUE(holds(hexBytes(rig.sent), "FE FE 34 E0 06 01 FD"));
+}
+
 }  // namespace
 }  // namespace tb

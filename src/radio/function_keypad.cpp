@@ -336,7 +336,13 @@ void kenwoodKeys(Shell& sh, RadioState& radio, KeyPress k,
     switch (k.number) {
       case 6:
         if (kind == kind::kOptoScan) {
+          // The switch shows its state where the keypad lists it; without
+          // the window that place belongs to the panel.
+          auto under = sh.screen.saveRegion(10, 59, 1, 3);
           setAutoMute(sh, radio, !radio.families.opto.autoMute, sh.boxAttr());
+          if (!view.shown) {
+            sh.screen.restoreRegion(10, 59, 1, 3, under);
+          }
           send(sh, radio);
           return;
         }

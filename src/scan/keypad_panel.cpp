@@ -32,6 +32,11 @@ void toggleKeypadPanel(ScanEnv& env) {
 
 void keypadPanelKey(ScanEnv& env, int key) {
   FunctionKeypadKey(env.sh, env.radio, key, keypadView(env));
+  // A range goes on in the mode chosen on the keypad; records keep their
+  // own.
+  if (env.scan.scanKind == 2 && env.radio.tuning.mode >= 16) {
+    env.scan.currentMode = env.radio.tuning.mode;
+  }
   ShowTuning(env.sh, env.radio);
 }
 
