@@ -144,6 +144,17 @@ TEST(SingleFrequency, F2ShowsAndHidesTheKeypadAndADigitSendsItsCommand) {
   EXPECT_NE(keyed.text(7, 27, 28).find("LSB"), std::string::npos);
 }
 
+TEST(SingleFrequency, EscAtTheFrequencyQuestionGoesBackToTheMenu) {
+  SingleFrequencyRig rig(kind::kIcR7100);
+  rig.type("1");
+  rig.console.key(27, 0.05);
+  EXPECT_FALSE(rig.runFor(0.2));
+  EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
+  EXPECT_FALSE(rig.app.radio.link.serial);
+  EXPECT_FALSE(rig.app.scan.singleFrequency);
+  EXPECT_FALSE(rig.app.radio.hooks.afterManualTune);
+}
+
 TEST(SingleFrequency, EnterAsksForANewFrequency) {
   SingleFrequencyRig rig(kind::kIcR7100);
   rig.tuneTo("146.52", "6");

@@ -59,7 +59,7 @@ struct KeypadRig {
   size_t seen = 0;
 };
 
-TEST(FunctionKeypad, LayoutOfTheKenwoodDrakeAndScannerInterfaceKinds) {
+TEST(FunctionKeypad, LayoutOfTheKenwoodNrdDrakeAndScannerInterfaceKinds) {
   struct Cell {
     int kind, row, col;
     const char* text;
@@ -97,8 +97,16 @@ TEST(FunctionKeypad, LayoutOfTheKenwoodDrakeAndScannerInterfaceKinds) {
       {12, 11, 45, "7 -  "},
       {12, 14, 45, "0 -  "},
       {12, 15, 30, " <F-2> menu off "},
+      // NRD-535: the shifted functions below the lines, with settings.
+      {8, 14, 45, "0 - DEFAULT=Bndw.deflt"},
+      {8, 15, 6, "     PRESS <SHIFT> + the below number for Functions"},
+      {8, 16, 6, "1-BANDWIDTH DEFAULT=WIDE"},
+      {8, 17, 6, "2-AGC SLOW "},
+      {8, 16, 45, "3-ATTENUATION OFF "},
+      {8, 18, 30, " EXIT = <ESC> or <ENTER> "},
+      {8, 19, 30, " <F-2> menu off "},
   };
-  for (int kind : {5, 9, 12}) {
+  for (int kind : {5, 8, 9, 12}) {
     KeypadRig k(kind);
     KeypadView view;
     view.shown = true;
