@@ -80,6 +80,7 @@ void mainMenuRedraw(App& app) {
   // A scan left for the menu: its range no longer feeds the step tally.
   app.spectrumDisplay.spectrumTallyInUse = false;
   app.spectrumDisplay.spectrumShown = false;
+  app.scanScreen.keypadShown = false;
 }
 
 void mainMenuText(App& app) {

@@ -169,7 +169,7 @@ namespace tb {
 namespace {
 
 TEST(MainMenu, KeysWithoutAScreenYetLeaveTheMenuAsItIs) {
-  for (const char* k : {"1", "4", "5", "Z", "x"}) {
+  for (const char* k : {"4", "5", "Z", "x"}) {
     testing::AppRig rig;
     rig.pastBanner();
     rig.type(k);

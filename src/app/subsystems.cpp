@@ -9,6 +9,7 @@
 #include "files/utilities_menu.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/function_keypad.h"
 #include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
@@ -17,6 +18,7 @@
 #include "scan/hit_history.h"
 #include "scan/scan_menus.h"
 #include "scan/scan_setup.h"
+#include "scan/single_frequency.h"
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
@@ -176,6 +178,7 @@ UtilitiesContext utilitiesContext(App& app) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
+  ctx.defaultBandwidth = [&app] { askDefaultBandwidth(app.shell, app.radio); };
   ctx.timestampLogging = app.special.settings.stampOption;
   ctx.showTallies = [&app](int record) {
     FrequencyFile& file = app.files.file;
@@ -211,9 +214,13 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
   if (key == '4') {
     app.scanMenus.bankScan = app.rememberedMultibank;
   }
+  if (key == '1') {
+    ScanEnv env = scanEnv(app);
+    return SingleFrequencyScreen(env);
+  }
   // "2", "4" and "5" start the engine's scans below; the scan menus own the
-  // bank window ("9") and the single-frequency key ("1").
-  if (key == '1' || key == '9') {
+  // bank window ("9").
+  if (key == '9') {
     ScanContext c = scanContext(app);
     return dispatchScanMenuKey(c, key);
   }

@@ -67,6 +67,9 @@ struct NrdSetting {
 struct NrdState {
   /// The line SetRadioMode sends: the mode command, or a keypad command.
   std::string preparedCommand;
+  /// A bandwidth, AGC or attenuator line the function keypad prepared: the
+  /// next SetRadioMode sends it once instead of the mode command.
+  std::string keypadCommand;
   /// Bandwidth slots 0..5; slot 0 is the default the keypad overwrites.
   std::array<NrdSetting, 6> bandwidth{{{"B0", "WIDE        "},
                                        {"B0", "WIDE        "},

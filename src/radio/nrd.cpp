@@ -48,7 +48,11 @@ void tuningCommand(Shell& sh, RadioState& radio) {
 
 void setMode(Shell& sh, RadioState& radio, int mode) {
   NrdState& nrd = radio.families.nrd;
-  if (mode == 16 || mode == 17 || mode == 18 || (mode >= 20 && mode <= 40)) {
+  if (!nrd.keypadCommand.empty()) {
+    nrd.preparedCommand = nrd.keypadCommand;
+    nrd.keypadCommand.clear();
+  } else if (mode == 16 || mode == 17 || mode == 18 ||
+             (mode >= 20 && mode <= 40)) {
     nrd.preparedCommand = nrdModeCommand(mode);
   }
   if (!nrd.preparedCommand.empty()) {

@@ -13,6 +13,7 @@
 #include "radio/catalogue.h"
 #include "radio/listen_state.h"
 #include "radio/family_state.h"
+#include "radio/keypad_state.h"
 
 namespace tb {
 
@@ -143,6 +144,8 @@ struct RadioState {
   ListenState listen;
   /// What the other families keep (Kenwood model, Yaesu parameters, ...).
   FamilyState families;
+  /// The function keypad's switches.
+  KeypadState keypad;
 };
 
 }  // namespace tb

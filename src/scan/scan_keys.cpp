@@ -6,6 +6,7 @@
 #include "files/random_store.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
+#include "scan/keypad_panel.h"
 #include "scan/opto_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
@@ -27,6 +28,7 @@ namespace tb {
 namespace {
 
 constexpr int kF1 = 159;
+constexpr int kF2 = 160;
 constexpr int kF3 = 161;
 constexpr int kF4Lockout = 212;
 constexpr int kF5 = '|';
@@ -435,11 +437,17 @@ void handleScanKey(ScanEnv& env, int key) {
     case '}':
       timingKey(env, key);
       return;
+    case kF2:
+      toggleKeypadPanel(env);
+      return;
     default:
-      // The function keypad (digits, F2), the list editor (F9, F10), the
-      // logging window ("L"), duplex listening ("+", "-", "O") and the
-      // scanner interface's keys belong to screens that are not in this
-      // program yet.
+      if (isKeypadKey(key)) {
+        keypadPanelKey(env, key);
+        return;
+      }
+      // The list editor (F9, F10), the logging window ("L"), duplex
+      // listening ("+", "-", "O") and the scanner interface's keys belong to
+      // screens that are not in this program yet.
       return;
   }
 }

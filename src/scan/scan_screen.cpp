@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "radio/function_keypad.h"
+#include "radio/kenwood.h"
 #include "radio/tuning.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
@@ -77,8 +79,7 @@ std::string scanNameLine(const ScanEnv& env) {
   std::string header = "Kestrel Receiver/Transceiver ";
   std::string line(kPanelWidth - header.size(), ' ');
   line += header;
-  std::string name(env.radio.catalogue.name(env.radio.radioKind));
-  name = padTo(name, 22);
+  std::string name = padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
   line.replace(2, 22, name);
   return line;
 }
@@ -186,8 +187,12 @@ void drawPauseLine(ScanEnv& env) {
   }
   int row = compact ? 1 : 4;
   uint8_t attr = scanPairAttr(env, pair::kCase);
-  if (env.scan.paused) {
+  const bool single = env.scan.singleFrequency;
+  if (env.scan.paused || (single && env.radio.tuning.autoRead)) {
     env.sh.screen.printAt(row, 9, line, attr);
+    showPausedLegend(env);
+  } else if (single) {
+    env.sh.screen.printAt(row, 9, compact ? line : scanNameLine(env), attr);
     showPausedLegend(env);
   } else {
     env.sh.screen.printAt(row, 9, compact ? line : scanNameLine(env), attr);
@@ -481,7 +486,9 @@ void showScanStatus(ScanEnv& env) {
     const PromptData& r = s.range;
     std::string rangeText =
         r.scanLowText + " Mhz to " + r.scanHighText + " Mhz";
-    if (s.scanKind == 2) {
+    if (s.singleFrequency) {
+      // One frequency: the dial says it all.
+    } else if (s.scanKind == 2) {
       if (s.bankScan) {
         put(2, env.banks[std::clamp(s.currentBank, 1, kBankCount)].description +
                    "  " + rangeText);
@@ -531,12 +538,18 @@ void showScanStatus(ScanEnv& env) {
   if (s.scanKind == 1) {
     label = env.files.file.fileFormat == FileFormat::kRandom ? " Random  File "
                                                              : "In Memory File";
-  } else if (s.bankScan) {
+  } else if (s.bankScan && !s.singleFrequency) {
     label = " Scanning Bank" + numberText(s.currentBank) + " ";
   }
-  scr.printAt(14, 34, label, reversed);
+  // The keypad window may reach down over these rows.
+  int covered = d.keypadShown ? keypadBottomRow(env.radio.radioKind) : 0;
+  if (covered < 14) {
+    scr.printAt(14, 34, label, reversed);
+  }
   uint8_t readout = scanPairAttr(env, pair::kReadout);
-  scr.printAt(16, 60, padTo(" " + s.range.scanIncrementText, 9), readout);
+  if (covered < 16) {
+    scr.printAt(16, 60, padTo(" " + s.range.scanIncrementText, 9), readout);
+  }
   if (d.delayPending) {
     showDelay(env);
   }

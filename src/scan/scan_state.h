@@ -137,6 +137,9 @@ struct ScanState {
   ScanExit exitRequest = ScanExit::kMenu;
   /// A scan is running (the single-frequency screen is not).
   bool running = false;
+  /// The single-frequency screen is open: no range or record to show, and
+  /// its legend is the paused one.
+  bool singleFrequency = false;
 
   /// The radio's hand-over state (0 PC control, 1 front panel) and latch.
   int remoteState = 1;
