@@ -14,8 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 tunebox_packages run
-cmake -S . -B build -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tunebox tunebox-rigsim \
+cmake -S . -B build-run -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF >/dev/null
+cmake --build build-run -j"$(nproc)" --target tunebox tunebox-rigsim \
   tunebox-demo-seed
 mkdir -p run
 for f in data/*; do
@@ -35,13 +35,13 @@ fi
 
 cd run
 if [ "$demo" = 0 ]; then
-  exec ../build/tunebox "$@"
+  exec ../build-run/tunebox "$@"
 fi
 
-../build/tools/demo/tunebox-demo-seed .
+../build-run/tools/demo/tunebox-demo-seed .
 link="$PWD/.rigsim-com1"
-mapfile -t signals < <(../build/tools/demo/tunebox-demo-seed --signals)
-../build/tools/rigsim/tunebox-rigsim --address=52 --link="$link" \
+mapfile -t signals < <(../build-run/tools/demo/tunebox-demo-seed --signals)
+../build-run/tools/rigsim/tunebox-rigsim --address=52 --link="$link" \
   "${signals[@]}" >/dev/null 2>rigsim.err &
 sim=$!
 stop_emulator() {
@@ -62,5 +62,5 @@ if [ ! -e "$link" ]; then
   exit 1
 fi
 status=0
-../build/tunebox --log-mode=3 --com1="$link" "$@" || status=$?
+../build-run/tunebox --log-mode=3 --com1="$link" "$@" || status=$?
 exit "$status"
