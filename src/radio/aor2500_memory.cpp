@@ -28,6 +28,7 @@ bool askBank(MemoryContext& ctx) {
   sh.field.width = 2;
   sh.field.numericOnly = true;
   sh.field.noWindow = true;
+  sh.field.entryMode = 1;
   std::string answer = editField(sh);
   sh.screen.fillRegion(22, 5, 1, 70, ' ', sh.boxAttr());
   if (answer == std::string(1, static_cast<char>(key::kEsc))) {
@@ -94,12 +95,11 @@ void writeRecord(MemoryContext& ctx, LoadRun& run, const FrequencyRecord& rec,
       numberText(run.bankCounter) + "-Bank#" + numberText(bank);
 }
 
-bool setUpRead(MemoryContext& ctx, ReadRun& run) {
+bool setUpRead(MemoryContext& ctx, ReadRun&) {
   OpenRadioLink(ctx.sh, ctx.radio, ctx.config);
   if (!askBank(ctx)) {
     return false;
   }
-  run.lastChannel = ctx.radio.catalogue.memories(ctx.radio.radioKind);
   // Every bank read raises the bank first.
   --ctx.radio.memories.aorBank;
   return true;

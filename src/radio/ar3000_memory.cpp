@@ -128,12 +128,14 @@ std::vector<ChannelReading> readChannel(MemoryContext& ctx, ReadRun&, int n) {
 }  // namespace
 
 std::string ar3000StepText(std::string_view increment) {
-  std::string t = "000" + std::string(increment) + "000";
-  size_t point = t.find('.');
-  if (point == std::string::npos) {
-    t.push_back('.');
-    point = t.size() - 1;
+  std::string text(increment);
+  // A whole number of MHz: its point comes after it, not after the
+  // padding.
+  if (text.find('.') == std::string::npos) {
+    text.push_back('.');
   }
+  std::string t = "000" + text + "000";
+  size_t point = t.find('.');
   std::string after = t.substr(point + 1) + "000000";
   std::string digits = t.substr(0, point) + after.substr(0, 6);
   // The point moves three places: MHz become kHz.

@@ -47,9 +47,8 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& record,
   }
 }
 
-bool setUpRead(MemoryContext& ctx, ReadRun& run) {
+bool setUpRead(MemoryContext& ctx, ReadRun&) {
   OpenRadioLinkForMemories(ctx.sh, ctx.radio, ctx.config);
-  run.lastChannel = ctx.radio.catalogue.memories(ctx.radio.radioKind);
   return true;
 }
 

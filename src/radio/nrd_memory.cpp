@@ -89,9 +89,8 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
   nrdLine(ctx, "E1");
 }
 
-bool setUpRead(MemoryContext& ctx, ReadRun& run) {
+bool setUpRead(MemoryContext& ctx, ReadRun&) {
   OpenRadioLinkForMemories(ctx.sh, ctx.radio, ctx.config);
-  run.lastChannel = ctx.radio.catalogue.memories(ctx.radio.radioKind);
   nrdLine(ctx, "H1");
   ctx.radio.listen.remoteState = 1;
   return true;

@@ -155,6 +155,8 @@ bool askStartChannel(MemoryContext& ctx, int row) {
   sh.field.width = 4;
   sh.field.numericOnly = true;
   sh.field.noWindow = true;
+  // The number offered is replaced by the first digit typed.
+  sh.field.entryMode = 1;
   std::string answer = editField(sh);
   clearRow(sh, row, 6, 74);
   if (answer == std::string(1, static_cast<char>(key::kEsc))) {
@@ -278,7 +280,7 @@ void ReadRadioMemories(MemoryContext& ctx) {
   clearRow(sh, 20, 6, 75);
   ReadRun run;
   run.offset = (k >= 13 && k <= 30) || k == 32 || k == 34 ? 1 : 0;
-  run.lastChannel = 99;
+  run.lastChannel = radio.catalogue.memories(k);
   bool ready = true;
   if (family.setUpRead) {
     guardedStep(ctx, "ReadRadioMemories",

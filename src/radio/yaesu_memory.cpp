@@ -43,12 +43,11 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
   SendBytes(ctx.sh, radio, block(0, 0, 0, c + 1, 0x03));
 }
 
-bool setUpRead(MemoryContext& ctx, ReadRun& run) {
+bool setUpRead(MemoryContext& ctx, ReadRun&) {
   if (!hasMemories(ctx.radio.radioKind)) {
     return true;
   }
   OpenRadioLinkForMemories(ctx.sh, ctx.radio, ctx.config);
-  run.lastChannel = ctx.radio.catalogue.memories(ctx.radio.radioKind);
   return true;
 }
 
