@@ -73,6 +73,9 @@ void releaseRadio(MemoryContext& ctx) {
     // The link is closed next; a radio that has gone away must not keep
     // the user in the run.
   }
+  // The last command may still be on its way: a port opened again at once
+  // (a read straight after a load) would flush it unread.
+  memoryPause(ctx, 0.25);
   CloseRadioLink(radio);
 }
 
