@@ -80,10 +80,10 @@ void writeRecord(MemoryContext& ctx, LoadRun& run, const FrequencyRecord& rec,
   t.groups = SplitDigits(digits10(makeFrequencyText(rec.frequency)),
                          DigitGroups::kAor2500);
   std::string command = "FR";
-  int modeByte = rec.mode == 22 || rec.mode == 26
-                     ? 80
-                     : (rec.mode == 23 || rec.mode < 16 || rec.mode > 31 ? 0
-                                                                          : 64);
+  int modeByte =
+      rec.mode == 22 || rec.mode == 26
+          ? 80
+          : (rec.mode == 23 || rec.mode < 16 || rec.mode > 31 ? 0 : 64);
   command.push_back(static_cast<char>(bcd(modeByte)));
   for (size_t i : {2u, 1u, 0u}) {
     command.push_back(static_cast<char>(bcd(t.groups[i])));
@@ -133,8 +133,8 @@ std::vector<ChannelReading> readChannel(MemoryContext& ctx, ReadRun& run,
     r.record.mode = ch.mode;
     r.record.selected = 1;
     int channel = n + static_cast<int>(out.size());
-    r.record.description = "CH-" + channelText3(channel).substr(
-                                       channelText3(channel).size() - 3);
+    r.record.description =
+        "CH-" + channelText3(channel).substr(channelText3(channel).size() - 3);
     r.named = true;
     r.extraPause = 0.1;
     r.progressSuffix = " Bank #" + numberText(bank);

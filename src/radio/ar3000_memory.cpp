@@ -139,8 +139,8 @@ std::string ar3000StepText(std::string_view increment) {
   std::string after = t.substr(point + 1) + "000000";
   std::string digits = t.substr(0, point) + after.substr(0, 6);
   // The point moves three places: MHz become kHz.
-  std::string withPoint = digits.substr(0, point + 3) + "." +
-                          digits.substr(point + 3);
+  std::string withPoint =
+      digits.substr(0, point + 3) + "." + digits.substr(point + 3);
   return withPoint.substr(3) + "S";
 }
 
@@ -204,7 +204,7 @@ Ar3000MemoryAnswer parseAr3000MemoryReply(int kind, std::string_view reply,
   static constexpr std::string_view kModes = "---------------TU--S-QR-V";
   std::string letter = chars(s, kind == 3 ? 30 : 21, kind == 3 ? 30 : 21);
   size_t at = letter.empty() || letter == "-" ? std::string_view::npos
-                                             : kModes.find(letter);
+                                              : kModes.find(letter);
   r.mode = at == std::string_view::npos ? 16 : static_cast<int>(at) + 1;
   r.selected = 1;
   return a;

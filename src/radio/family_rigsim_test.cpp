@@ -103,9 +103,7 @@ TEST_F(FamilyRigsimTest, YaesuBlocksAndStatus) {
 TEST_F(FamilyRigsimTest, KenwoodIdentifiesTunesAndReadsBack) {
   fs::path memories = fs::temp_directory_path() /
                       ("rigsim-kenwood-" + std::to_string(getpid()) + ".mem");
-  {
-    std::ofstream(memories) << "# channel MHz mode\n5 144.125 4\n";
-  }
+  { std::ofstream(memories) << "# channel MHz mode\n5 144.125 4\n"; }
   start(5, {"--family=kenwood", "--model=9", "--signal=14.25:200",
             "--memories=" + memories.string()});
   fs::remove(memories);
@@ -210,8 +208,9 @@ TEST_F(FamilyRigsimTest, OptoScanTunesAndDecodesTheTone) {
 }
 
 TEST(RigsimFamilyOptionsTest, BadFamilyOrKindIsRefused) {
-  for (const char* bad : {"--family=bogus", "--kind=5", "--kind=x",
-                          "--signal=145.5=88", "--signal=145.5=D9"}) {
+  for (const char* bad :
+       {"--family=bogus", "--kind=5", "--kind=x", "--signal=145.5=88",
+        "--signal=145.5=D9", "--memories=/nonexistent/memories"}) {
     SCOPED_TRACE(bad);
     RigsimChild sim({testing::rigsimPath(), "--family=yaesu", bad});
     EXPECT_EQ(sim.firstLine(2), "");

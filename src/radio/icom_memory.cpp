@@ -31,8 +31,7 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& record,
   int k = radio.radioKind;
   std::string frequencyText = makeFrequencyText(record.frequency);
   std::string mode = icomMemoryModeData(k, record.mode);
-  std::string bytes =
-      civFrequencyBytes(k, frequencyText, radio.icom735Offset);
+  std::string bytes = civFrequencyBytes(k, frequencyText, radio.icom735Offset);
   for (int pass = 0; pass < 2; ++pass) {
     sendFrame(ctx, 0x08, icomChannelData(c));
     memoryPause(ctx, kMemoryPause);

@@ -76,8 +76,8 @@ bool setUpRead(MemoryContext& ctx, ReadRun& run) {
 std::vector<ChannelReading> readChannel(MemoryContext& ctx, ReadRun&, int n) {
   RadioState& radio = ctx.radio;
   KenwoodState& kw = radio.families.kenwood;
-  SplitChannel mapped = radio.kenwoodModel == 3 ? SplitChannel{n, ' '}
-                                                : KenwoodSplitChannel(n);
+  SplitChannel mapped =
+      radio.kenwoodModel == 3 ? SplitChannel{n, ' '} : KenwoodSplitChannel(n);
   kw.channelCounter = radio.kenwoodModel == 3 ? n : mapped.channel;
   kw.splitHalf = mapped.half == 'B' ? 1 : 0;
   kw.bank = ts940Bank(n);

@@ -37,8 +37,8 @@ TEST(MemoryReplies, Ar3000BothLayouts) {
       {"empty channel", 6, "#--                      \r\n", 7, false, true, "",
        0, "", 0},
       {"no mark", 3, "12 00500 0027", 12, true, false, "", 0, "", 0},
-      {"cut short", 6, "#07  012", 7, false, false, "0000.00000", 16,
-       ".01200", 0},
+      {"cut short", 6, "#07  012", 7, false, false, "0000.00000", 16, ".01200",
+       0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -86,10 +86,10 @@ TEST(MemoryReplies, NrdAnswers) {
     char digit;
     int mode;
   };
-  for (Digit d : {Digit{'3', 16}, Digit{'2', 17}, Digit{'5', 22},
-                  Digit{'1', 25}, Digit{'4', 27}, Digit{'0', 28},
-                  Digit{'6', 29}, Digit{'7', 30}, Digit{'8', 31},
-                  Digit{'9', 20}, Digit{'-', 20}}) {
+  for (Digit d :
+       {Digit{'3', 16}, Digit{'2', 17}, Digit{'5', 22}, Digit{'1', 25},
+        Digit{'4', 27}, Digit{'0', 28}, Digit{'6', 29}, Digit{'7', 30},
+        Digit{'8', 31}, Digit{'9', 20}, Digit{'-', 20}}) {
     EXPECT_EQ(nrdModeForDigit(d.digit), d.mode) << d.digit;
   }
 }
@@ -169,15 +169,15 @@ TEST(MemoryReplies, YaesuMemoryStatus) {
 }
 
 TEST(MemoryReplies, KenwoodMemoryRecord) {
-  auto reply = parseKenwoodReply(KenwoodQueryKind::kMr,
-                                 "MR0 920014419500031000000000;");
+  auto reply =
+      parseKenwoodReply(KenwoodQueryKind::kMr, "MR0 920014419500031000000000;");
   ASSERT_TRUE(reply);
   FrequencyRecord r = kenwoodMemoryRecord(*reply);
   EXPECT_EQ(r.frequency, "0144.19500");
   EXPECT_EQ(r.mode, 25);
   EXPECT_EQ(r.selected, 0);
-  auto open = parseKenwoodReply(KenwoodQueryKind::kMr,
-                                "MR0 050014412500040000000000;");
+  auto open =
+      parseKenwoodReply(KenwoodQueryKind::kMr, "MR0 050014412500040000000000;");
   ASSERT_TRUE(open);
   EXPECT_EQ(kenwoodMemoryRecord(*open).selected, 1);
 }

@@ -53,8 +53,7 @@ class MemoryRigsimTest : public ::testing::Test {
     sim.reset();
   }
   MemoryContext context() {
-    return MemoryContext{r->shell, r->radio, r->config,
-                         files,    prompts,  errors};
+    return MemoryContext{r->shell, r->radio, r->config, files, prompts, errors};
   }
   /// Loads the records selectively from channel 10 (`loadKeys` answer the
   /// family's own questions after "any key"), then reads from channel 10
@@ -141,8 +140,7 @@ TEST_F(MemoryRigsimTest, Ar3000) {
   // Any key past the bank question, Enter takes the default increment.
   roundTrip(recs, "x\r", "x");
   expectFrequencies(recs);
-  const char* increments[] = {".01250", ".00500", ".00100", ".01000",
-                              ".00010"};
+  const char* increments[] = {".01250", ".00500", ".00100", ".01000", ".00010"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(files.file.record(i + 1).increment, increments[i]) << i;
     EXPECT_EQ(files.file.record(i + 1).attenuator, recs[i].attenuator) << i;

@@ -132,10 +132,10 @@ TEST(MemoryLoadWire, IcomChannelBytesAndFilters) {
     int mode;
     const char* data;
   };
-  for (Mode r : {Mode{25, 26, "05 03"}, Mode{24, 22, "05 02 02"},
-                 Mode{20, 20, "02 02"}, Mode{26, 20, "02"},
-                 Mode{23, 16, "05 00"}, Mode{23, 17, "05 00"},
-                 Mode{13, 17, "01"}}) {
+  for (Mode r :
+       {Mode{25, 26, "05 03"}, Mode{24, 22, "05 02 02"}, Mode{20, 20, "02 02"},
+        Mode{26, 20, "02"}, Mode{23, 16, "05 00"}, Mode{23, 17, "05 00"},
+        Mode{13, 17, "01"}}) {
     EXPECT_EQ(hex(icomMemoryModeData(r.kind, r.mode)), r.data)
         << r.kind << "/" << r.mode;
   }
@@ -215,9 +215,9 @@ TEST(MemoryLoadWire, KenwoodWriteLayouts) {
       {3, ' ', 10, 17, "MW 100001455000002     ;"},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(kenwoodMemoryWrite(r.model, r.half, r.channel, "00145500000",
-                                 r.mode),
-              r.text)
+    EXPECT_EQ(
+        kenwoodMemoryWrite(r.model, r.half, r.channel, "00145500000", r.mode),
+        r.text)
         << r.model << "/" << r.channel;
   }
   EXPECT_EQ(KenwoodSplitChannel(90).channel, 90);
@@ -243,8 +243,7 @@ TEST(MemoryLoadWire, Ar3000StepTextAndChannelLines) {
   m.records({{"0145.50000", 22, ".005", 1}, {"0145.50000", 22, "", 1}});
   m.keys("7\r x.0125\r");
   m.load(true);
-  EXPECT_EQ(m.wire,
-            "07M 005.000S R 0145.50000N\r08M 012.500S R 0145.50000N\r");
+  EXPECT_EQ(m.wire, "07M 005.000S R 0145.50000N\r08M 012.500S R 0145.50000N\r");
 }
 
 TEST(MemoryLoadWire, Ar3000SpaceStepsTheBanks) {
@@ -383,8 +382,8 @@ TEST(MemoryReadWire, ReadingStopsAtTheFileCapacity) {
     port.deliver(b);
     uint8_t command = b.size() > 4 ? static_cast<uint8_t>(b[4]) : 0;
     if (command == 0x03) {
-      port.deliver(std::string("\xFE\xFE\xE0\x34\x03\x00\x00\x50\x45\x01\xFD",
-                               11));
+      port.deliver(
+          std::string("\xFE\xFE\xE0\x34\x03\x00\x00\x50\x45\x01\xFD", 11));
     } else if (command == 0x04) {
       port.deliver(std::string("\xFE\xFE\xE0\x34\x04\x05\x01\xFD", 8));
     }

@@ -85,8 +85,7 @@ int recordsHeld(MemoryContext& ctx) {
     return file.recordCount;
   }
   RandomStore& store = ctx.files.store;
-  nameRandomStore(store, ctx.sh.platform.workDir, file.dataPath,
-                  file.fileStem);
+  nameRandomStore(store, ctx.sh.platform.workDir, file.dataPath, file.fileStem);
   return openRandomStore(store) ? store.recordCount : 0;
 }
 
@@ -343,12 +342,12 @@ void ReadRadioMemories(MemoryContext& ctx) {
         file.record(read) = r.record;
         file.recordCount = read;
       }
-      std::string line =
-          k == kind::kOptoScan
-              ? " READING MEMORY " + r.record.description + "  " +
-                    r.record.frequency + " "
-              : " READING MEMORY CH #" + numberText(run.offset + n) + "  " +
-                    r.record.frequency + "  ";
+      std::string line = k == kind::kOptoScan
+                             ? " READING MEMORY " + r.record.description +
+                                   "  " + r.record.frequency + " "
+                             : " READING MEMORY CH #" +
+                                   numberText(run.offset + n) + "  " +
+                                   r.record.frequency + "  ";
       if (r.empty) {
         line += kEmptyText;
       }
@@ -369,9 +368,8 @@ void ReadRadioMemories(MemoryContext& ctx) {
   file.modified = read > 0;
   closeWindow(sh);
   if (familyOf(k) == ProtocolFamily::kJapanRadio && radioLinkOpen(radio)) {
-    guardedStep(ctx, "ReadRadioMemories", [&] {
-      SendLine(sh, radio, k == 8 ? "H0\r" : "H0");
-    });
+    guardedStep(ctx, "ReadRadioMemories",
+                [&] { SendLine(sh, radio, k == 8 ? "H0\r" : "H0"); });
     radio.listen.remoteState = 0;
   }
   radio.tuning.memoryLoadMode = false;

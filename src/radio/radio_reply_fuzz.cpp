@@ -13,20 +13,20 @@
 #include "radio/kenwood.h"
 #include "radio/kenwood_memory.h"
 #include "radio/nrd_memory.h"
-#include "radio/yaesu_memory.h"
 #include "radio/opto_tones.h"
 #include "radio/optoscan.h"
 #include "radio/signal_replies.h"
+#include "radio/yaesu_memory.h"
 
 namespace {
 
 /// A record read from a memory channel: a frequency in the file's form
 /// (or none) and a mode the files know.
 bool wellFormedRecord(const tb::FrequencyRecord& r) {
-  bool frequency =
-      r.frequency.empty() || (r.frequency.size() == 10 && r.frequency[4] == '.');
-  return frequency && r.mode >= 0 && r.mode <= 33 && r.agc >= 0 &&
-         r.agc <= 9 && r.bandwidth >= 0 && r.bandwidth <= 10;
+  bool frequency = r.frequency.empty() ||
+                   (r.frequency.size() == 10 && r.frequency[4] == '.');
+  return frequency && r.mode >= 0 && r.mode <= 33 && r.agc >= 0 && r.agc <= 9 &&
+         r.bandwidth >= 0 && r.bandwidth <= 10;
 }
 
 /// A signal letter is "%", "", "!" or one letter A..P.

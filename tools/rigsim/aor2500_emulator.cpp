@@ -47,7 +47,8 @@ class Aor2500Emulator : public FamilyEmulator {
 
  private:
   static std::optional<int> bankOf(std::string_view line) {
-    if (line.size() != 4 || !std::isdigit(static_cast<unsigned char>(line[2])) ||
+    if (line.size() != 4 ||
+        !std::isdigit(static_cast<unsigned char>(line[2])) ||
         !std::isdigit(static_cast<unsigned char>(line[3]))) {
       return std::nullopt;
     }

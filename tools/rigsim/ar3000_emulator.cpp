@@ -152,8 +152,8 @@ class Ar3000Emulator : public FamilyEmulator {
       storeChannel(line);
       return {};
     }
-    if (line == "X" || (line.size() == 3 && twoDigits(line) &&
-                        line[2] == 'X')) {
+    if (line == "X" ||
+        (line.size() == 3 && twoDigits(line) && line[2] == 'X')) {
       return {};  // another memory bank
     }
     if (line == "Y" && kind_ == 3) {

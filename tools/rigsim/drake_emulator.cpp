@@ -68,10 +68,10 @@ class DrakeEmulator : public FamilyEmulator {
     if (line.size() > 2 && line.substr(0, 2) == "F ") {
       std::string_view arg = line.substr(2);
       // Without a point: tens and units of MHz and five decimals.
-      std::string mhz = digits(arg) && arg.size() == 7
-                            ? std::string(arg.substr(0, 2)) + "." +
-                                  std::string(arg.substr(2))
-                            : std::string(arg);
+      std::string mhz =
+          digits(arg) && arg.size() == 7
+              ? std::string(arg.substr(0, 2)) + "." + std::string(arg.substr(2))
+              : std::string(arg);
       if (auto hz = parseMegahertz(mhz)) {
         hz_ = *hz;
       }

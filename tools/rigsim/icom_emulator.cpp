@@ -161,8 +161,9 @@ std::string IcomEmulator::handle(std::string_view frame, double elapsed) {
         // An empty channel has no frequency to give.
         answer = reply(from, "\x03\xFF");
       } else {
-        answer = reply(from, "\x03" + encodeFrequency(
-                                          memoryMode_ ? shownMemory()->hz : hz_));
+        answer = reply(
+            from,
+            "\x03" + encodeFrequency(memoryMode_ ? shownMemory()->hz : hz_));
       }
       break;
     case 0x04: {
@@ -232,8 +233,8 @@ std::string IcomEmulator::memoryCommand(uint8_t command, std::string_view data,
       } else if (data.size() == 2) {
         auto high = fromBcd(static_cast<uint8_t>(data[0]));
         auto low = fromBcd(static_cast<uint8_t>(data[1]));
-        channel = high && low ? std::optional<int>(*high * 100 + *low)
-                              : std::nullopt;
+        channel =
+            high && low ? std::optional<int>(*high * 100 + *low) : std::nullopt;
       } else if (!data.empty()) {
         channel.reset();
       }

@@ -126,8 +126,8 @@ class KenwoodEmulator : public FamilyEmulator {
       }
       auto it = memories_.find(*key);
       MemoryChannel m = it == memories_.end() ? MemoryChannel{} : it->second;
-      std::snprintf(buf, sizeof buf, "MR%c%c%s%s%c%c000000000;", arg[0],
-                    arg[1], std::string(arg.substr(2, 2)).c_str(),
+      std::snprintf(buf, sizeof buf, "MR%c%c%s%s%c%c000000000;", arg[0], arg[1],
+                    std::string(arg.substr(2, 2)).c_str(),
                     frequencyField(m.hz).c_str(),
                     static_cast<char>('0' + m.mode % 10),
                     static_cast<char>('0' + m.lockout % 10));

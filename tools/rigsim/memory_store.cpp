@@ -34,7 +34,7 @@ std::optional<long long> number(std::string_view t, long long most) {
 std::optional<int> channelKey(std::string_view t) {
   size_t colon = t.find(':');
   if (colon != std::string_view::npos) {
-    auto bank = number(t.substr(0, colon), 99);
+    auto bank = number(t.substr(0, colon), 55);
     auto position = number(t.substr(colon + 1), 99);
     if (!bank || !position) {
       return std::nullopt;

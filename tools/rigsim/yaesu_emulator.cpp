@@ -120,7 +120,8 @@ class YaesuEmulator : public FamilyEmulator {
           memories_[u(3)] = MemoryChannel{hz_, mode_, 0, 0, 0, 0, 0};
         } else if (op == 0x02) {
           auto it = memories_.find(u(3));
-          MemoryChannel m = it == memories_.end() ? MemoryChannel{} : it->second;
+          MemoryChannel m =
+              it == memories_.end() ? MemoryChannel{} : it->second;
           hz_ = m.hz;
           mode_ = m.mode;
         } else if (op == 0x06) {
