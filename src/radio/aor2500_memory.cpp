@@ -24,13 +24,13 @@ bool askBank(MemoryContext& ctx) {
   sh.field.prompt = "Start with which BANK 1-55";
   sh.field.defaultText = numberText(bank);
   sh.field.row = 22;
-  sh.field.column = 5;
+  sh.field.column = 6;
   sh.field.width = 2;
   sh.field.numericOnly = true;
   sh.field.noWindow = true;
   sh.field.entryMode = 1;
   std::string answer = editField(sh);
-  sh.screen.fillRegion(22, 5, 1, 70, ' ', sh.boxAttr());
+  sh.screen.fillRegion(22, 6, 1, 69, ' ', sh.boxAttr());
   if (answer == std::string(1, static_cast<char>(key::kEsc))) {
     return false;
   }

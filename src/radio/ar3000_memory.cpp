@@ -36,7 +36,7 @@ bool chooseBank(MemoryContext& ctx) {
       return false;
     }
     if (key != ' ') {
-      sh.screen.fillRegion(21, 6, 1, 70, ' ', sh.boxAttr());
+      sh.screen.fillRegion(21, 6, 1, 69, ' ', sh.boxAttr());
       return true;
     }
     if (ctx.radio.radioKind == 6) {

@@ -36,7 +36,10 @@ void showAt(Shell& sh, int row, int col, std::string_view text, int to) {
 }
 
 /// A key pauses the run; Esc then ends it. True when the run is to end.
+/// The run waits for no key otherwise, so this is where the progress
+/// reaches the terminal.
 bool keyService(Shell& sh) {
+  sh.present();
   if (!keyWaiting(sh)) {
     return false;
   }
@@ -176,7 +179,9 @@ void LoadRadioMemories(MemoryContext& ctx, bool selective) {
     return;
   }
   const MemoryCommands& family = memoryCommands(familyOf(k));
-  openWindow(sh, 0, 16, 23, 5, 75, true);
+  // A saved window's right border is its last column: the box reaches one
+  // further so that the lines can be cleared to column 74.
+  openWindow(sh, 0, 16, 23, 5, 76, true);
   sh.screen.printAt(16, 25,
                     " " + radioDisplayName(radio, k) + " Load Facility ",
                     sh.boxAttr());
@@ -265,13 +270,15 @@ void ReadRadioMemories(MemoryContext& ctx) {
   if (chosen.escaped || chosen.stem.empty()) {
     return;
   }
+  // The selector's help line is no longer true.
+  sh.screen.fillRegion(25, 1, 1, 80, ' ', sh.textAttr());
   file.fileName = chosen.stem + ".frq";
   clearFile(file);
   clearTallyTable(file);
   file.priorityRecord = 0;
 
   const MemoryCommands& family = memoryCommands(familyOf(k));
-  openWindow(sh, 0, 18, 24, 5, 76, true);
+  openWindow(sh, 0, 18, 24, 5, 77, true);
   auto leave = [&] {
     releaseRadio(ctx);
     closeWindow(sh);
