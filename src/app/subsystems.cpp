@@ -12,6 +12,7 @@
 #include "radio/function_keypad.h"
 #include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
+#include "radio/radio_memories.h"
 #include "radio/radio_link.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
@@ -173,7 +174,17 @@ UtilitiesContext utilitiesContext(App& app) {
   ctx.radioLine = std::string(radio.catalogue.name(radio.radioKind)) + "  " +
                   app.config.radioPortSpec;
   int k = radio.radioKind;
-  ctx.memoryRadio = k == 3 || (k >= 5 && k <= 32) || k == 34;
+  ctx.memoryRadio = memoryKindSupported(k);
+  ctx.loadRadioMemories = [&app](bool selective) {
+    MemoryContext m{app.shell, app.radio, app.config,
+                    app.files, app.prompts, app.errors};
+    LoadRadioMemories(m, selective);
+  };
+  ctx.readRadioMemories = [&app] {
+    MemoryContext m{app.shell, app.radio, app.config,
+                    app.files, app.prompts, app.errors};
+    ReadRadioMemories(m);
+  };
   ctx.modeMenu = [&app](int presetMode) {
     return ModeMenuPopup(app.shell, app.radio, app.prompts, presetMode);
   };

@@ -62,3 +62,39 @@ TEST(UtilitiesKeys, AnEditedRecordIsOfferedForSavingAtQuit) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(UtilitiesKeys, RadioMemoryKeysReachTheRadioRuns) {
+  testing::AppRig rig;
+  rig.pastBanner();
+  // The demo radio has channels but nothing to ask: R reads every one of
+  // them as an empty record; L then offers the new file to the radio.
+  rig.type("DB");
+  rig.type("RMEMS\r 0\r");
+  rig.type("L");
+  rig.type(" ");
+  EXPECT_FALSE(rig.run());
+  const FrequencyFile& file = rig.app.files.file;
+  EXPECT_EQ(file.recordCount, 27);
+  EXPECT_EQ(file.record(1).description, "CH-000");
+  EXPECT_EQ(file.record(27).description, "CH-026");
+  EXPECT_TRUE(rig.console.shown(" READING MEMORY CH # 26"));
+  EXPECT_TRUE(rig.console.shown("\"Demo Without Radio\" Load Facility"));
+  EXPECT_TRUE(rig.console.shown("Load  27 of 27 Records Selectively"));
+}
+
+TEST(UtilitiesKeys, RadioMemoryKeysDoNothingForRadiosWithoutMemories) {
+  testing::AppRig rig;
+  rig.pastBanner();
+  rig.app.config.radioKind = 0;
+  rig.type("B");
+  rig.type("R");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(3, 27, 21), " Disk File Utilities ");
+  EXPECT_FALSE(rig.console.shown("INPUT  FILENAME"));
+}
+
+}  // namespace
+}  // namespace tb

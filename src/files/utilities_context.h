@@ -105,6 +105,12 @@ struct UtilitiesContext {
   std::function<void(int record)> showTallies;
   /// Asks for the radio's default bandwidth (Alt+B); optional.
   std::function<void()> defaultBandwidth;
+  /// Radio memories (keys L and S): writes the file's records, or only the
+  /// selected ones, into the radio's memory channels.
+  std::function<void(bool selective)> loadRadioMemories;
+  /// Radio memories (key R): reads the radio's channels into a new file
+  /// named through the file selector.
+  std::function<void()> readRadioMemories;
   /// Hands over to the disk-file scan (utilities key 5); without it the
   /// main menu is shown again.
   std::function<MenuEntry()> startDiskScan;

@@ -216,9 +216,29 @@ MenuEntry utilitiesMenu(UtilitiesContext& ctx) {
         });
         return MenuEntry::kRestart;
       }
+      case 'R':
+        if (ctx.memoryRadio && ctx.readRadioMemories) {
+          // The read empties the file in memory: it is offered for saving
+          // first, as a load from disk does.
+          withRetry(sh, ctx.errors, "save file", [&] {
+            left = offerSaveOfMemoryFile(sh, ctx.files, ctx.spectrum,
+                                         ctx.stepCount);
+          });
+          if (!left) {
+            ctx.readRadioMemories();
+          }
+          left.reset();
+        }
+        break;
+      case 'L':
+      case 'S':
+        if (ctx.memoryRadio && ctx.loadRadioMemories &&
+            (file.recordCount > 0 || file.fileFormat == FileFormat::kRandom)) {
+          ctx.loadRadioMemories(key == 'S');
+        }
+        break;
       default:
-        // R, L and S (radio memories) are served by the radio layer once it
-        // offers them; every other key redraws the menu.
+        // Every other key redraws the menu.
         break;
     }
     if (left) {

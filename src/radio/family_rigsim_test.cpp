@@ -101,7 +101,12 @@ TEST_F(FamilyRigsimTest, YaesuBlocksAndStatus) {
 }
 
 TEST_F(FamilyRigsimTest, KenwoodIdentifiesTunesAndReadsBack) {
-  start(5, {"--family=kenwood", "--model=9", "--signal=14.25:200"});
+  fs::path memories = fs::temp_directory_path() /
+                      ("rigsim-kenwood-" + std::to_string(getpid()) + ".mem");
+  { std::ofstream(memories) << "# channel MHz mode\n5 144.125 4\n"; }
+  start(5, {"--family=kenwood", "--model=9", "--signal=14.25:200",
+            "--memories=" + memories.string()});
+  fs::remove(memories);
   EXPECT_EQ(r->radio.kenwoodModel, 9);
   tune(14.25, 17);
   r->radio.families.kenwood.preparedCommand = "MD3;";
@@ -155,7 +160,8 @@ TEST_F(FamilyRigsimTest, DrakeTunesAndIsTakenBackAfterR) {
   setMode(25);
   EXPECT_EQ(commands(5), (Commands{"M5", "AS", "F 145.5000", "W6", "M4"}));
   SendPacedDrake(r->shell, r->radio, "RA");
-  EXPECT_EQ(WaitReply(r->shell, r->radio, 13), "  145.50000 M4\r");
+  // No signal, slow AGC, CW (the second of its pair) with filter W6.
+  EXPECT_EQ(WaitReply(r->shell, r->radio, 24), "    0 1<   145.500  MHz\r");
   r->console.key('R', 0.3);
   ReadBackTuning(r->shell, r->radio);
   EXPECT_TRUE(radioLinkOpen(r->radio));
@@ -202,8 +208,9 @@ TEST_F(FamilyRigsimTest, OptoScanTunesAndDecodesTheTone) {
 }
 
 TEST(RigsimFamilyOptionsTest, BadFamilyOrKindIsRefused) {
-  for (const char* bad : {"--family=bogus", "--kind=5", "--kind=x",
-                          "--signal=145.5=88", "--signal=145.5=D9"}) {
+  for (const char* bad :
+       {"--family=bogus", "--kind=5", "--kind=x", "--signal=145.5=88",
+        "--signal=145.5=D9", "--memories=/nonexistent/memories"}) {
     SCOPED_TRACE(bad);
     RigsimChild sim({testing::rigsimPath(), "--family=yaesu", bad});
     EXPECT_EQ(sim.firstLine(2), "");

@@ -166,6 +166,28 @@ void ReopenRadioLink(Shell& sh, RadioState& radio) {
   afterOpen(sh, radio);
 }
 
+void OpenRadioLinkForMemories(Shell& sh, RadioState& radio,
+                              ConfigRecord& config) {
+  RadioLink& link = radio.link;
+  link.openedAt = sh.platform.clock.now();
+  CloseRadioLink(radio);
+  checkPortStrings(config);
+  if (!kindHasLink(radio.radioKind)) {
+    return;
+  }
+  link.openString = config.radioPortSpec + ",DS0";
+  std::string why;
+  auto portSpec = parsePortSpec(link.openString, &why);
+  if (!portSpec) {
+    throw ProgramError(kBadPortString, "OpenRadioLink " + link.openString, why);
+  }
+  auto serial =
+      std::make_unique<SerialLink>(link.makePort(), sh.platform.clock);
+  serial->open(link.comPorts.device(portSpec->comNumber), *portSpec,
+               PortDirection::kReadWrite, keyCheckFor(sh));
+  link.serial = std::move(serial);
+}
+
 void CloseRadioLink(RadioState& radio) {
   if (radio.link.serial) {
     radio.link.serial->close();

@@ -38,6 +38,12 @@ void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config);
 /// the kind's start sequence (the Drake read-back hands the radio back this
 /// way). Throws like OpenRadioLink.
 void ReopenRadioLink(Shell& sh, RadioState& radio);
+/// Opens the link for a memory load or read: the radio port string with
+/// ",DS0" alone, for reading and writing even on kinds whose link is
+/// normally output only (the NRD-525 answers its memory queries), and no
+/// start sequence. Throws like OpenRadioLink.
+void OpenRadioLinkForMemories(Shell& sh, RadioState& radio,
+                              ConfigRecord& config);
 /// Closes the link (the main menu does this whenever it is shown).
 void CloseRadioLink(RadioState& radio);
 /// True while the link is open.

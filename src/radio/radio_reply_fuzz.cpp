@@ -6,13 +6,28 @@
 #include <string_view>
 
 #include "platform/serial_port.h"
+#include "radio/aor2500_memory.h"
+#include "radio/ar3000_memory.h"
+#include "radio/drake_memory.h"
 #include "radio/framing.h"
 #include "radio/kenwood.h"
+#include "radio/kenwood_memory.h"
+#include "radio/nrd_memory.h"
 #include "radio/opto_tones.h"
 #include "radio/optoscan.h"
 #include "radio/signal_replies.h"
+#include "radio/yaesu_memory.h"
 
 namespace {
+
+/// A record read from a memory channel: a frequency in the file's form
+/// (or none) and a mode the files know.
+bool wellFormedRecord(const tb::FrequencyRecord& r) {
+  bool frequency = r.frequency.empty() ||
+                   (r.frequency.size() == 10 && r.frequency[4] == '.');
+  return frequency && r.mode >= 0 && r.mode <= 33 && r.agc >= 0 && r.agc <= 9 &&
+         r.bandwidth >= 0 && r.bandwidth <= 10;
+}
 
 /// A signal letter is "%", "", "!" or one letter A..P.
 bool wellFormedLetter(const std::string& s) {
@@ -24,6 +39,7 @@ bool wellFormedLetter(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const int seed = size > 0 ? data[0] : 0;
   if (auto f = tb::decodeIcomFrequencyReply(bytes)) {
     if (f->size() != 10 || (*f)[4] != '.') {
       std::abort();
@@ -124,6 +140,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto key = tb::decodeDtmfReply(bytes)) {
     if (std::string_view("0123456789ABCD*#-").find(*key) ==
         std::string_view::npos) {
+      std::abort();
+    }
+  }
+  for (int kind : {3, 6}) {
+    auto a = tb::parseAr3000MemoryReply(kind, bytes, seed % 100);
+    if (!a.noMark && !a.empty && !wellFormedRecord(a.record)) {
+      std::abort();
+    }
+  }
+  for (auto a : {tb::parseNrd525MemoryReply(bytes),
+                 tb::parseNrd535MemoryReply(bytes, seed % 200)}) {
+    if (a && !wellFormedRecord(a->record)) {
+      std::abort();
+    }
+  }
+  if (auto r = tb::parseDrakeMemoryReply(bytes)) {
+    if (!wellFormedRecord(*r)) {
+      std::abort();
+    }
+  }
+  for (const tb::Aor2500Channel& ch : tb::parseAor2500Bank(bytes)) {
+    if (ch.frequency.size() != 10 || ch.frequency[4] != '.') {
+      std::abort();
+    }
+  }
+  for (int kind : {32, 34}) {
+    if (auto r = tb::parseYaesuMemoryReply(kind, bytes)) {
+      if (!wellFormedRecord(*r)) {
+        std::abort();
+      }
+    }
+  }
+  if (auto r = tb::parseKenwoodReply(tb::KenwoodQueryKind::kMr, bytes)) {
+    if (!wellFormedRecord(tb::kenwoodMemoryRecord(*r))) {
       std::abort();
     }
   }

@@ -14,6 +14,7 @@
 #include "radio/listen_state.h"
 #include "radio/family_state.h"
 #include "radio/keypad_state.h"
+#include "radio/memory_state.h"
 
 namespace tb {
 
@@ -146,6 +147,8 @@ struct RadioState {
   FamilyState families;
   /// The function keypad's switches.
   KeypadState keypad;
+  /// Start channel, bank and default step of the memory load and read.
+  MemoryState memories;
 };
 
 }  // namespace tb

@@ -1,6 +1,10 @@
 // The AR-2500 taking "FR" with a mode byte and three packed-decimal
 // frequency bytes, and answering "ME" with its meter as one digit. The
-// blank that wakes it before every command is skipped.
+// blank that wakes it before every command is skipped. Its memory is 55
+// banks of 32 channels: "NB" erases a bank, "EB" enters one, "AD" adds the
+// tuned frequency to it and "UL" sends a bank's channels back.
+#include <cctype>
+
 #include "family_emulator.h"
 
 namespace tb::rigsim {
@@ -16,7 +20,8 @@ std::optional<int> fromBcd(uint8_t b) {
 
 class Aor2500Emulator : public FamilyEmulator {
  public:
-  explicit Aor2500Emulator(const FamilyOptions& o) : signals_(o.icom.signals) {}
+  explicit Aor2500Emulator(const FamilyOptions& o)
+      : signals_(o.icom.signals), memories_(o.memories) {}
 
   std::string receive(std::string_view bytes, double elapsed) override {
     std::string out;
@@ -41,7 +46,64 @@ class Aor2500Emulator : public FamilyEmulator {
   int mode() const override { return mode_; }
 
  private:
+  static std::optional<int> bankOf(std::string_view line) {
+    if (line.size() != 4 ||
+        !std::isdigit(static_cast<unsigned char>(line[2])) ||
+        !std::isdigit(static_cast<unsigned char>(line[3]))) {
+      return std::nullopt;
+    }
+    int bank = (line[2] - '0') * 10 + (line[3] - '0');
+    return bank >= 1 && bank <= 55 ? std::optional<int>(bank) : std::nullopt;
+  }
+
+  static uint8_t toBcd(uint64_t n) {
+    return static_cast<uint8_t>(16 * (n / 10 % 10) + n % 10);
+  }
+
+  /// A lead byte, then per channel the 100/10 MHz, 1 MHz/100 kHz and
+  /// 10/1 kHz digit pairs and the mode (80h FM narrow, 40h AM, 0 FM wide).
+  std::string dump(int bank) const {
+    std::string out = "U";
+    for (int p = 0; p < 100; ++p) {
+      auto it = memories_.find(bank * 100 + p);
+      if (it == memories_.end()) {
+        continue;
+      }
+      uint64_t khz = it->second.hz / 1000;
+      out.push_back(static_cast<char>(toBcd(khz / 10000)));
+      out.push_back(static_cast<char>(toBcd(khz / 100)));
+      out.push_back(static_cast<char>(toBcd(khz)));
+      int m = it->second.mode;
+      out.push_back(static_cast<char>(m == 0x80 ? 0x80 : (m == 0 ? 0 : 0x40)));
+    }
+    return out;
+  }
+
   std::string handle(std::string_view line, double elapsed) {
+    if (auto bank = bankOf(line)) {
+      std::string_view name = line.substr(0, 2);
+      if (name == "NB") {
+        for (int p = 0; p < 100; ++p) {
+          memories_.erase(*bank * 100 + p);
+        }
+      } else if (name == "EB") {
+        bank_ = *bank;
+        position_ = 0;
+      } else if (name == "UL") {
+        return dump(*bank);
+      }
+      return {};
+    }
+    if (line == "AD") {
+      if (position_ < 32) {
+        MemoryChannel m;
+        m.hz = hz_;
+        m.mode = mode_;
+        memories_[bank_ * 100 + position_] = m;
+        ++position_;
+      }
+      return {};
+    }
     if (line == "ME") {
       const Signal* s = signalAt(signals_, hz_, elapsed);
       return std::string(1,
@@ -65,6 +127,9 @@ class Aor2500Emulator : public FamilyEmulator {
   }
 
   std::vector<Signal> signals_;
+  MemoryStore memories_;
+  int bank_ = 1;
+  int position_ = 0;
   LineSplitter lines_;
   uint64_t hz_ = 0;
   int mode_ = 0;

@@ -2,6 +2,7 @@
 // AR-3000A answers "Y" with its signal letter; the original model sends its
 // letter after every line it takes.
 #include <cctype>
+#include <cstdio>
 
 #include "family_emulator.h"
 
@@ -12,7 +13,7 @@ namespace {
 class Ar3000Emulator : public FamilyEmulator {
  public:
   explicit Ar3000Emulator(const FamilyOptions& o)
-      : kind_(o.kind), signals_(o.icom.signals) {}
+      : kind_(o.kind), signals_(o.icom.signals), memories_(o.memories) {}
 
   std::string receive(std::string_view bytes, double elapsed) override {
     std::string out;
@@ -75,7 +76,86 @@ class Ar3000Emulator : public FamilyEmulator {
     return true;
   }
 
+  static bool twoDigits(std::string_view s) {
+    return s.size() >= 2 && std::isdigit(static_cast<unsigned char>(s[0])) &&
+           std::isdigit(static_cast<unsigned char>(s[1]));
+  }
+
+  /// "07M 005.000S R 0145.50000N": stores a channel; false when the line
+  /// is not a good one.
+  bool storeChannel(std::string_view line) {
+    int channel = std::stoi(std::string(line.substr(0, 2)));
+    std::string_view rest = line.substr(4);
+    size_t s = rest.find("S ");
+    if (s == std::string_view::npos) {
+      return false;
+    }
+    auto step = parseMegahertz(rest.substr(0, s));
+    rest.remove_prefix(s + 2);
+    if (!step || rest.size() < 3 || (rest[0] != 'T' && rest[0] != 'R') ||
+        rest[1] != ' ') {
+      return false;
+    }
+    MemoryChannel m;
+    m.attenuator = rest[0] == 'R' ? 1 : 0;
+    m.stepHz = *step / 1000;
+    rest.remove_prefix(2);
+    size_t end = rest.find_first_not_of("0123456789.");
+    auto hz = parseMegahertz(rest.substr(0, end));
+    if (!hz || end == std::string_view::npos || end + 1 != rest.size() ||
+        std::string_view("LUANWC").find(rest[end]) == std::string_view::npos) {
+      return false;
+    }
+    m.hz = *hz;
+    m.mode = rest[end];
+    memories_[channel] = m;
+    return true;
+  }
+
+  /// The answer to "07Z": "#07" and the channel's step, frequency, mode
+  /// and attenuator, at the places each model puts them.
+  std::string channelAnswer(int channel) const {
+    auto it = memories_.find(channel);
+    if (it == memories_.end()) {
+      return kind_ == 3 ? "#--" + std::string(31, ' ') + "\r\n"
+                        : "#--" + std::string(22, ' ') + "\r\n";
+    }
+    const MemoryChannel& m = it->second;
+    static constexpr std::string_view kFrom = "LUANWC";
+    static constexpr std::string_view kTo = "TUSQRV";
+    size_t at = kFrom.find(static_cast<char>(m.mode));
+    char letter = at == std::string_view::npos ? '-' : kTo[at];
+    char step[8];
+    std::snprintf(step, sizeof step, "%05llu",
+                  static_cast<unsigned long long>(m.stepHz / 10 % 100000));
+    char frequency[16];
+    std::snprintf(frequency, sizeof frequency, "%04llu%05llu",
+                  static_cast<unsigned long long>(m.hz / 1000000 % 10000),
+                  static_cast<unsigned long long>(m.hz % 1000000 / 10));
+    char att = m.attenuator != 0 ? 'W' : '-';
+    char buf[64];
+    if (kind_ == 3) {
+      std::snprintf(buf, sizeof buf, "#%02d         %s  %s %c %c  \r\n",
+                    channel, step, frequency, letter, att);
+    } else {
+      std::snprintf(buf, sizeof buf, "#%02d  %s %s%c %c  \r\n", channel, step,
+                    frequency, letter, att);
+    }
+    return buf;
+  }
+
   std::string handle(std::string_view line, double elapsed) {
+    if (line.size() == 3 && twoDigits(line) && line[2] == 'Z') {
+      return channelAnswer(std::stoi(std::string(line.substr(0, 2))));
+    }
+    if (line.size() > 4 && twoDigits(line) && line.substr(2, 2) == "M ") {
+      storeChannel(line);
+      return {};
+    }
+    if (line == "X" ||
+        (line.size() == 3 && twoDigits(line) && line[2] == 'X')) {
+      return {};  // another memory bank
+    }
     if (line == "Y" && kind_ == 3) {
       return "Y" + letter(elapsed) + "\r\n";
     }
@@ -88,6 +168,7 @@ class Ar3000Emulator : public FamilyEmulator {
 
   int kind_;
   std::vector<Signal> signals_;
+  MemoryStore memories_;
   LineSplitter lines_;
   uint64_t hz_ = 0;
   int mode_ = 'N';

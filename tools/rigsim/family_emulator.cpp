@@ -31,7 +31,7 @@ const std::array<FamilyKinds, 8>& families() {
 /// The Icom emulator as one of the family emulators.
 class IcomAdapter : public FamilyEmulator {
  public:
-  explicit IcomAdapter(const EmulatorOptions& o) : icom_(o) {}
+  IcomAdapter(const EmulatorOptions& o, const MemoryStore& m) : icom_(o, m) {}
   std::string receive(std::string_view bytes, double elapsed) override {
     std::string out = icom_.receive(bytes, elapsed);
     commands = icom_.frames;
@@ -101,7 +101,7 @@ std::unique_ptr<FamilyEmulator> makeEmulator(const FamilyOptions& o) {
   if (f == "opto") {
     return makeOptoEmulator(o);
   }
-  return std::make_unique<IcomAdapter>(o.icom);
+  return std::make_unique<IcomAdapter>(o.icom, o.memories);
 }
 
 const Signal* signalAt(const std::vector<Signal>& signals, uint64_t hz,

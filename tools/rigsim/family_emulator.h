@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "icom_emulator.h"
+#include "memory_store.h"
 
 namespace tb::rigsim {
 
@@ -33,6 +34,8 @@ struct FamilyOptions {
   /// Kenwood model number answered to ID.
   int model = 9;
   EmulatorOptions icom;
+  /// The memory channels the radio starts with.
+  MemoryStore memories;
 };
 
 /// The families known by name ("icom", "yaesu", "kenwood", "ar3000", "nrd",

@@ -25,8 +25,8 @@ std::optional<int> fromBcd(uint8_t b) {
 
 }  // namespace
 
-IcomEmulator::IcomEmulator(EmulatorOptions options)
-    : options_(std::move(options)) {}
+IcomEmulator::IcomEmulator(EmulatorOptions options, MemoryStore memories)
+    : options_(std::move(options)), memories_(std::move(memories)) {}
 
 std::string IcomEmulator::receive(std::string_view bytes, double elapsed) {
   std::string out;
@@ -95,9 +95,8 @@ std::optional<uint64_t> IcomEmulator::decodeFrequency(
   return hz;
 }
 
-std::string IcomEmulator::encodeFrequency() const {
+std::string IcomEmulator::encodeFrequency(uint64_t hz) const {
   std::string out;
-  uint64_t hz = hz_;
   for (int i = 0; i < options_.frequencyBytes; ++i) {
     out.push_back(static_cast<char>(toBcd(static_cast<int>(hz % 100))));
     hz /= 100;
@@ -158,12 +157,20 @@ std::string IcomEmulator::handle(std::string_view frame, double elapsed) {
       }
       break;
     case 0x03:
-      answer = reply(from, "\x03" + encodeFrequency());
+      if (memoryMode_ && shownMemory() == nullptr) {
+        // An empty channel has no frequency to give.
+        answer = reply(from, "\x03\xFF");
+      } else {
+        answer = reply(
+            from,
+            "\x03" + encodeFrequency(memoryMode_ ? shownMemory()->hz : hz_));
+      }
       break;
     case 0x04: {
       std::string body = "\x04";
-      body.push_back(static_cast<char>(mode_));
-      body.push_back(static_cast<char>(filter_));
+      const MemoryChannel* m = memoryMode_ ? shownMemory() : nullptr;
+      body.push_back(static_cast<char>(m ? m->mode : mode_));
+      body.push_back(static_cast<char>(m ? m->bandwidth : filter_));
       answer = reply(from, body);
       break;
     }
@@ -187,6 +194,8 @@ std::string IcomEmulator::handle(std::string_view frame, double elapsed) {
     case 0x08:
     case 0x09:
     case 0x0A:
+      answer = memoryCommand(command, data, from);
+      break;
     case 0x0E:
       ack(true);
       break;
@@ -199,6 +208,67 @@ std::string IcomEmulator::handle(std::string_view frame, double elapsed) {
     return answer;
   }
   return {};
+}
+
+const MemoryChannel* IcomEmulator::shownMemory() const {
+  auto it = memories_.find(channel_);
+  return it == memories_.end() ? nullptr : &it->second;
+}
+
+std::string IcomEmulator::memoryCommand(uint8_t command, std::string_view data,
+                                        uint8_t from) {
+  bool ok = true;
+  switch (command) {
+    case 0x07:
+      ok = data.empty() || data == std::string_view("\x00", 1);
+      if (ok) {
+        memoryMode_ = false;
+      }
+      break;
+    case 0x08: {
+      // One packed-decimal byte up to channel 99, two beyond.
+      std::optional<int> channel = channel_;
+      if (data.size() == 1) {
+        channel = fromBcd(static_cast<uint8_t>(data[0]));
+      } else if (data.size() == 2) {
+        auto high = fromBcd(static_cast<uint8_t>(data[0]));
+        auto low = fromBcd(static_cast<uint8_t>(data[1]));
+        channel =
+            high && low ? std::optional<int>(*high * 100 + *low) : std::nullopt;
+      } else if (!data.empty()) {
+        channel.reset();
+      }
+      ok = channel.has_value();
+      if (ok) {
+        channel_ = *channel;
+        memoryMode_ = true;
+      }
+      break;
+    }
+    case 0x09: {
+      MemoryChannel m;
+      m.hz = hz_;
+      m.mode = mode_;
+      m.bandwidth = filter_;
+      memories_[channel_] = m;
+      break;
+    }
+    case 0x0A: {
+      const MemoryChannel* m = shownMemory();
+      ok = m != nullptr;
+      if (ok) {
+        hz_ = m->hz;
+        mode_ = static_cast<uint8_t>(m->mode);
+        filter_ = static_cast<uint8_t>(m->bandwidth);
+        memoryMode_ = false;
+      }
+      break;
+    }
+    default:
+      ok = false;
+      break;
+  }
+  return reply(from, std::string(1, static_cast<char>(ok ? kOk : kNotGood)));
 }
 
 }  // namespace tb::rigsim

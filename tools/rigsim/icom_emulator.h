@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory_store.h"
 #include "signal_schedule.h"
 
 namespace tb::rigsim {
@@ -24,7 +25,7 @@ struct EmulatorOptions {
 /// then the radio's reply).
 class IcomEmulator {
  public:
-  explicit IcomEmulator(EmulatorOptions options);
+  explicit IcomEmulator(EmulatorOptions options, MemoryStore memories = {});
 
   /// Feeds received bytes at `elapsedSeconds` after the start; returns what
   /// goes back on the bus. Complete frames are also added to `frames`. A
@@ -34,6 +35,8 @@ class IcomEmulator {
 
   uint64_t frequencyHz() const { return hz_; }
   uint8_t modeByte() const { return mode_; }
+  /// The memory channels as written so far (mode: the mode byte).
+  const MemoryStore& memories() const { return memories_; }
   /// Frames received so far (each FE FE .. FD).
   std::vector<std::string> frames;
   /// Answers sent so far (without the echoes).
@@ -43,7 +46,12 @@ class IcomEmulator {
   std::string handle(std::string_view frame, double elapsed);
   std::string reply(uint8_t to, std::string_view body) const;
   std::optional<uint64_t> decodeFrequency(std::string_view data) const;
-  std::string encodeFrequency() const;
+  std::string encodeFrequency(uint64_t hz) const;
+  /// Memory commands: 08h select, 07h VFO, 09h write, 0Ah memory to VFO.
+  std::string memoryCommand(uint8_t command, std::string_view data,
+                            uint8_t from);
+  /// The channel shown while in memory mode, if it holds anything.
+  const MemoryChannel* shownMemory() const;
   const Signal* signalNow(double elapsed) const;
 
   EmulatorOptions options_;
@@ -51,6 +59,9 @@ class IcomEmulator {
   uint64_t hz_ = 145000000;
   uint8_t mode_ = 5;
   uint8_t filter_ = 1;
+  MemoryStore memories_;
+  bool memoryMode_ = false;
+  int channel_ = 1;
 };
 
 }  // namespace tb::rigsim

@@ -27,7 +27,7 @@ bool allDigits(std::string_view s) {
 class KenwoodEmulator : public FamilyEmulator {
  public:
   explicit KenwoodEmulator(const FamilyOptions& o)
-      : model_(o.model), signals_(o.icom.signals) {}
+      : model_(o.model), signals_(o.icom.signals), memories_(o.memories) {}
 
   std::string receive(std::string_view bytes, double elapsed) override {
     std::string out;
@@ -119,21 +119,65 @@ class KenwoodEmulator : public FamilyEmulator {
       std::snprintf(buf, sizeof buf, "SM%04d;", s ? s->level * 30 / 255 : 0);
       return buf;
     }
-    if (name == "MR" && arg.size() == 4 &&
-        std::isdigit(static_cast<unsigned char>(arg[2])) &&
-        std::isdigit(static_cast<unsigned char>(arg[3]))) {
-      // Every memory holds a channel of the 2 m band, FM.
-      int channel = std::stoi(std::string(arg.substr(2)));
-      std::snprintf(buf, sizeof buf, "MR%c%c%02d%s40000000000;", arg[0], arg[1],
-                    channel,
-                    frequencyField(144000000ULL + 25000ULL * channel).c_str());
+    if (name == "MR" && arg.size() == 4) {
+      auto key = memoryKey(arg[0], arg[1], arg.substr(2, 2));
+      if (!key) {
+        return {};
+      }
+      auto it = memories_.find(*key);
+      MemoryChannel m = it == memories_.end() ? MemoryChannel{} : it->second;
+      std::snprintf(buf, sizeof buf, "MR%c%c%s%s%c%c000000000;", arg[0], arg[1],
+                    std::string(arg.substr(2, 2)).c_str(),
+                    frequencyField(m.hz).c_str(),
+                    static_cast<char>('0' + m.mode % 10),
+                    static_cast<char>('0' + m.lockout % 10));
       return buf;
+    }
+    if (name == "MC" && arg.size() == 3 && allDigits(arg.substr(1))) {
+      return {};
+    }
+    if (name == "MW" && arg.size() == 21) {
+      // Half (or blank), bank (or 0), channel, frequency, mode, lockout,
+      // then tone settings the emulator does not keep.
+      auto key = memoryKey(arg[0], arg[1], arg.substr(2, 2));
+      std::string_view digits = arg.substr(4, 11);
+      char mode = arg[15];
+      if (key && allDigits(digits) && mode >= '0' && mode <= '9') {
+        MemoryChannel m;
+        m.hz = std::stoull(std::string(digits));
+        m.mode = mode - '0';
+        m.lockout = arg[16] == '1' ? 1 : 0;
+        memories_[*key] = m;
+      }
+      return {};
     }
     return {};
   }
 
+  /// The store key of a channel: on the TS-940 a bank digit and the last
+  /// digit of 1..40; elsewhere two digits and the split half.
+  std::optional<int> memoryKey(char half, char bank,
+                               std::string_view two) const {
+    if (!allDigits(two)) {
+      return std::nullopt;
+    }
+    int channel = std::stoi(std::string(two));
+    if (model_ == 3) {
+      if (bank < '1' || bank > '4') {
+        return std::nullopt;
+      }
+      int digit = channel % 10;
+      return (bank - '1') * 10 + (digit == 0 ? 10 : digit);
+    }
+    if (half != '0' && half != '1') {
+      return std::nullopt;
+    }
+    return channel + (half == '1' ? kHalfB : 0);
+  }
+
   int model_;
   std::vector<Signal> signals_;
+  MemoryStore memories_;
   std::string pending_;
   uint64_t vfo_[2] = {14250000, 14250000};
   size_t active_ = 0;

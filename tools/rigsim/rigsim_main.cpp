@@ -70,6 +70,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   const tb::rigsim::EmulatorOptions& options = parsed->emulator;
+  tb::rigsim::MemoryStore memories;
+  if (!parsed->memoriesPath.empty()) {
+    auto loaded = tb::rigsim::loadMemoryFile(parsed->memoriesPath, error);
+    if (!loaded) {
+      std::fprintf(stderr, "tunebox-rigsim: %s\n", error.c_str());
+      return 2;
+    }
+    memories = std::move(*loaded);
+  }
   const std::string& logPath = parsed->logPath;
   const std::string& linkPath = parsed->linkPath;
 
@@ -124,7 +133,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   auto radio = tb::rigsim::makeEmulator(
-      {parsed->family, parsed->kind, parsed->model, options});
+      {parsed->family, parsed->kind, parsed->model, options, memories});
   tb::rigsim::LinePacing pacing(baud, byteBits);
   const bool echoes = tb::rigsim::busEchoes(parsed->family, options.echo);
   double start = monotonicNow();

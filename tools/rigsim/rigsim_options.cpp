@@ -70,7 +70,7 @@ std::optional<RigsimOptions> parseRigsimOptions(
     }
     if (name != "--address" && name != "--signal" && name != "--log" &&
         name != "--link" && name != "--family" && name != "--kind" &&
-        name != "--model") {
+        name != "--model" && name != "--memories") {
       error = "unknown option " + arg;
       return std::nullopt;
     }
@@ -116,6 +116,8 @@ std::optional<RigsimOptions> parseRigsimOptions(
       return std::nullopt;
     } else if (name == "--log") {
       o.logPath = *value;
+    } else if (name == "--memories") {
+      o.memoriesPath = *value;
     } else {
       o.linkPath = *value;
     }
@@ -160,6 +162,10 @@ std::string rigsimUsage() {
          "  --kind=N          the catalogue kind of the family's variant\n"
          "  --model=N         the Kenwood model number answered to ID "
          "(default 9)\n"
+         "  --memories=FILE   memory channels the radio starts with, one "
+         "a line:\n"
+         "                    CHANNEL MHZ MODE [ATT AGC BANDWIDTH STEP-HZ "
+         "LOCKOUT]\n"
          "  A channel may end in =TONE for the OptoScan decoders: a CTCSS "
          "tone\n"
          "  (=88.5), a DCS code (=D023) or DTMF keys (=#123)\n"

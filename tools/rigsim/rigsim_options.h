@@ -17,6 +17,8 @@ struct RigsimOptions {
   std::string family = "icom";
   int kind = -1;
   int model = 9;
+  /// File of memory channels the radio starts with ("" for none).
+  std::string memoriesPath;
   std::string logPath;
   std::string linkPath;
   bool help = false;

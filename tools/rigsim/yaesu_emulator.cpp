@@ -18,7 +18,7 @@ std::optional<int> fromBcd(uint8_t b) {
 class YaesuEmulator : public FamilyEmulator {
  public:
   explicit YaesuEmulator(const FamilyOptions& o)
-      : kind_(o.kind), signals_(o.icom.signals) {}
+      : kind_(o.kind), signals_(o.icom.signals), memories_(o.memories) {}
 
   std::string receive(std::string_view bytes, double elapsed) override {
     std::string out;
@@ -115,6 +115,19 @@ class YaesuEmulator : public FamilyEmulator {
           setFrequency(b, false);
         } else if (op == 0x0C) {
           mode_ = u(3);
+        } else if (op == 0x03) {
+          // The VFO into channel u(3) (channels count from 1).
+          memories_[u(3)] = MemoryChannel{hz_, mode_, 0, 0, 0, 0, 0};
+        } else if (op == 0x02) {
+          auto it = memories_.find(u(3));
+          MemoryChannel m =
+              it == memories_.end() ? MemoryChannel{} : it->second;
+          hz_ = m.hz;
+          mode_ = m.mode;
+        } else if (op == 0x06) {
+          // Memory to VFO: the recalled channel is already tuned.
+        } else if (op == 0x10) {
+          return memoryStatus();
         } else if (op == 0xF7) {
           // The meter in the third byte: a quarter of it is the strength.
           const Signal* s = signalAt(signals_, hz_, elapsed);
@@ -127,8 +140,30 @@ class YaesuEmulator : public FamilyEmulator {
     }
   }
 
+  /// The status a memory query (opcode 10h) gets: the frequency in 10 Hz
+  /// steps in bytes 3..5 (FRG-100 lowest byte first, FT-840 highest first),
+  /// the mode in byte 8 and the narrow flags in byte 10.
+  std::string memoryStatus() const {
+    std::string out(19, '\0');
+    uint64_t steps = hz_ / 10;
+    char high = static_cast<char>(steps >> 16 & 0xFF);
+    char middle = static_cast<char>(steps >> 8 & 0xFF);
+    char low = static_cast<char>(steps & 0xFF);
+    out[2] = kind_ == 34 ? high : low;
+    out[3] = middle;
+    out[4] = kind_ == 34 ? low : high;
+    // Mode parameters 0..6 (LSB, USB, CW, CW-N, AM, AM-N, FM) as the
+    // status has them: LSB, USB, CW, AM, FM and a narrow flag.
+    static constexpr int kStatus[] = {0, 1, 2, 2, 3, 3, 4};
+    int m = mode_ >= 0 && mode_ <= 6 ? mode_ : 0;
+    out[7] = static_cast<char>(kStatus[m]);
+    out[9] = static_cast<char>(m == 3 ? 0x80 : (m == 5 ? 0x40 : 0));
+    return out;
+  }
+
   int kind_;
   std::vector<Signal> signals_;
+  MemoryStore memories_;
   std::string block_;
   uint64_t hz_ = 0;
   int mode_ = 0;
