@@ -11,22 +11,27 @@ namespace {
 using testing::AppRig;
 
 // The range set-up from the main menu, directly and through the scanning
-// menu "A"; the simulated radio needs no port.
-// "2" still runs the scan engine's own set-up, which scans at once; these
-// two come back when "2" asks through the scan menus' set-up.
-TEST(ScanMenuKeys, DISABLED_RangeSetUpFromTheMainMenu) {
+// menu "A"; the simulated radio needs no port. The scan runs on the range
+// asked until Esc.
+TEST(ScanMenuKeys, RangeSetUpFromTheMainMenu) {
   for (const char* way : {"2", "A2"}) {
     AppRig rig;
     rig.pastBanner();
     rig.type("D");
     rig.type(way);
-    rig.type("146\r147000\r5\r1");
+    rig.type("146\r147000\r5\r1N");
+    rig.type("\x1b");  // leave the scan
+    rig.console.idleLimitSeconds = 1;
     EXPECT_FALSE(rig.run());
-    const PromptData& p = rig.app.prompts;
+    const PromptData& p = rig.app.scan.range;
     EXPECT_EQ(p.scanLowText, "146.") << way;
     EXPECT_EQ(p.scanHighText, " 147") << way;
     EXPECT_EQ(p.scanIncrementText, ".5") << way;
+    EXPECT_EQ(rig.app.scan.currentMode, 16) << way;
     EXPECT_EQ(rig.app.radio.tuning.mode, 16) << way;
+    // The scan ran on that range before Esc.
+    EXPECT_GE(rig.app.radio.tuning.frequency, 146.0) << way;
+    EXPECT_LE(rig.app.radio.tuning.frequency, 147.5) << way;
     EXPECT_EQ(rig.app.presets[30].description, "Lst Active Srch");
     // Back at the menu with the window gone.
     EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
@@ -34,11 +39,12 @@ TEST(ScanMenuKeys, DISABLED_RangeSetUpFromTheMainMenu) {
   }
 }
 
-TEST(ScanMenuKeys, DISABLED_ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
+TEST(ScanMenuKeys, ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
   AppRig rig;
   rig.pastBanner();
-  rig.type("D2146\r147\r.0125\r1");
+  rig.type("D2146\r147\r.0125\r1N\x1b");
   rig.type("A");
+  rig.console.idleLimitSeconds = 1;
   EXPECT_FALSE(rig.run());
   EXPECT_EQ(rig.text(7, 34, 21), " Scanning Selections ");
   EXPECT_EQ(rig.text(12, 19, 52),

@@ -67,27 +67,24 @@ TEST(RangeScan, ThousandsOfPassesStartExactlyAtTheLowerEnd) {
   }
 }
 
-TEST(RangeScan, SetUpHoldsMostKindsToSixThousandIncrements) {
-  struct Case {
-    int kind;
-    bool cut;
-  } cases[] = {{8, true}, {24, true}, {6, true}, {5, false}, {31, false}};
-  for (const Case& c : cases) {
-    ScanRig rig(c.kind);
-    rig.scan.stepCount = 77;
-    rig.range(100.0, 100.0 + 7000 * 0.005, 0.005);
-    prepareRangeScan(rig.env);
-    SCOPED_TRACE(c.kind);
-    if (c.cut) {
-      EXPECT_TRUE(near(rig.scan.range.scanHigh, 130.0));
-      EXPECT_EQ(rig.scan.range.scanHighText, "130");
-      EXPECT_EQ(rig.scan.stepCount, 6000);
+// The full set-up keeps the range as the last search; key "4" starts at the
+// lower end and leaves the presets alone.
+TEST(RangeScan, SetUpKeepsTheLastSearchTheQuickStartDoesNot) {
+  for (bool setUp : {true, false}) {
+    ScanRig rig;
+    rig.presets[30] = PresetBand{"OLD", "1.", "2.", ".1", 16};
+    rig.range(100.0, 135.0, 0.005);
+    if (setUp) {
+      prepareRangeScan(rig.env);
     } else {
-      EXPECT_TRUE(near(rig.scan.range.scanHigh, 135.0));
-      EXPECT_EQ(rig.scan.stepCount, 77);
+      tuneLowerEnd(rig.env);
     }
-    EXPECT_EQ(rig.presets[30].description, "Lst Active Srch");
-    EXPECT_EQ(rig.presets[30].lowText, "100");
+    SCOPED_TRACE(setUp);
+    EXPECT_EQ(rig.presets[30].description, setUp ? "Lst Active Srch" : "OLD");
+    EXPECT_EQ(rig.presets[30].lowText, setUp ? "100" : "1.");
+    ASSERT_FALSE(rig.tunes.empty());
+    EXPECT_TRUE(near(rig.tunes[0], 100.0));
+    EXPECT_EQ(rig.scan.stepIndex, 0);
   }
 }
 
