@@ -4,6 +4,7 @@
 #include "app/subsystems.h"
 #include "files/companion_files.h"
 #include "platform/dos_path.h"
+#include "shell/format.h"
 
 namespace tb {
 namespace {
@@ -56,6 +57,63 @@ TEST(ScanMenuKeys, ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
   EXPECT_FALSE(other.run());
   EXPECT_TRUE(other.app.shell.windows.empty());
   EXPECT_EQ(other.text(9, 15, 34), "< A >    Radio Scanning Selections");
+}
+
+// "P" at the first question opens the presets; a key takes one and the scan
+// runs on its range and mode without further questions.
+TEST(ScanMenuKeys, PresetChosenWithPStartsTheScanOnItsRange) {
+  AppRig rig;
+  PresetTable presets{};
+  presets[5] = PresetBand{"2M BAND", "144.", "148.", ".005", 26};
+  savePresets(rig.dir, presets);
+  rig.pastBanner();
+  rig.type("D2P\r5");
+  rig.type("\x1b");
+  rig.console.idleLimitSeconds = 1;
+  EXPECT_FALSE(rig.run());
+  const PromptData& p = rig.app.scan.range;
+  EXPECT_EQ(p.scanLowText, "144.");
+  EXPECT_EQ(p.scanHighText, "148.");
+  EXPECT_DOUBLE_EQ(p.scanIncrement, 0.005);
+  EXPECT_EQ(rig.app.scan.currentMode, 26);
+  EXPECT_EQ(rig.app.scan.chosenPreset, 5);
+  EXPECT_EQ(rig.app.presets[30].lowText, "144.");
+  EXPECT_GE(rig.app.radio.tuning.frequency, 144.0);
+  EXPECT_LE(rig.app.radio.tuning.frequency, 148.005);
+}
+
+// A range scan with auto-logging on the simulated radio: its hits become
+// stamped records of the range, and the quit sequence saves them.
+TEST(ScanMenuKeys, HitsOfAScanFromTheMenuAreLoggedAndSaved) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.app.logging.logMode = logmode::kAuto;
+  rig.app.radio.listen.random.seed(11);
+  rig.type("D2146\r146.1\r.025\r1");
+  rig.console.pause(20);
+  rig.type("\x1b");
+  rig.console.idleLimitSeconds = 1;
+  EXPECT_FALSE(rig.run());
+  App& app = rig.app;
+  const FrequencyFile& file = app.files.file;
+  ASSERT_GT(file.recordCount, 0);
+  EXPECT_EQ(file.recordCount, app.scan.hitsLogged);
+  for (int n = 1; n <= file.recordCount; ++n) {
+    double mhz = basicVal(file.record(n).frequency);
+    EXPECT_GE(mhz, 146.0) << n;
+    EXPECT_LE(mhz, 146.125) << n;
+    EXPECT_EQ(file.record(n).increment, ".025") << n;
+  }
+  EXPECT_TRUE(file.modified);
+
+  app.files.file.fileStem = "HITS";
+  app.files.file.fileName = "HITS.FRQ";
+  const std::string first = file.record(1).frequency;
+  rig.type("EYYY");
+  mainLoop(app, MenuEntry::kRestart);
+  auto saved = readWholeFile(resolveDosPath(rig.dir, "HITS.FRQ"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find(first), std::string::npos);
 }
 
 TEST(ScanMenuKeys, BankWindowFromKey9SavesTheBanks) {
