@@ -3,6 +3,8 @@
 # 80x25: the IC-R7100 is selected with "R", "2" asks for the range, the
 # frames reach the emulator, the panel shows the range, and Esc comes back to
 # the main menu with the radio's port closed and the frames stopped.
+# (The mode list after the range questions is answered with the mode
+# offered.)
 #
 # usage: scan_e2e.sh <path-to-tunebox> <source-dir>
 # Every wait is bounded; tmux and the emulator are always stopped at the end.
@@ -113,6 +115,8 @@ wait_for 5 "INPUT UPPER RANGE" || fail "no upper-limit prompt"
 tmx send-keys -t scan 147 Enter
 wait_for 5 "I N C R E M E N T" || fail "no increment prompt"
 tmx send-keys -t scan .0125 Enter
+wait_for 5 "M O D E" || fail "no mode list"
+tmx send-keys -t scan Enter
 
 if wait_for 5 "146. Mhz to 147 Mhz" 13 && wait_for 2 "Kestrel Receiver"; then
   pass "scan panel shows the range"
