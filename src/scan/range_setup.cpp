@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "scan/scan_menus.h"
@@ -164,6 +165,9 @@ bool askRange(ScanContext& c) {
     }
   }
   askPrompt(sh, p, 4);
+  if (!c.menus.editingBank) {
+    SelectVfoA(sh, c.radio);
+  }
   limitRange(c);
   int presetMode = c.currentMode;
   if (c.menus.editingBank) {
@@ -210,6 +214,7 @@ void askRangeSetUp(ScanContext& c) {
 MenuEntry quickRangeScan(ScanContext& c) {
   ScanState& s = c.scan;
   OpenRadioLink(c.sh, c.radio, c.config);
+  SelectVfoA(c.sh, c.radio);
   // The tally is saved with the step count of the range scanned.
   limitRange(c);
   s.scanKind = 2;

@@ -1,6 +1,7 @@
 #include "scan/record_search.h"
 
 #include "files/random_store.h"
+#include "radio/kenwood.h"
 #include "radio/radio_link.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
@@ -105,6 +106,7 @@ MenuEntry setUpRecordScan(ScanContext& c) {
     }
   }
   OpenRadioLink(c.sh, c.radio, c.config);
+  SelectVfoA(c.sh, c.radio);
   // F4 locks out the record being scanned.
   c.sh.functionKeys[4] = 212;
   s.scanKind = 1;

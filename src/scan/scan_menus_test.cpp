@@ -6,6 +6,7 @@
 
 #include "files/companion_files.h"
 #include "platform/fake_serial_port.h"
+#include "radio/radio_link.h"
 #include "scan/menus_test_support.h"
 #include "scan/record_search.h"
 #include "scan/scan_banks.h"
@@ -110,6 +111,59 @@ TEST(RangeSetUp, KilohertzRuleIncrementAndMode) {
     EXPECT_EQ(r.scan.currentFrequency, k.low);
     EXPECT_EQ(r.stepCount,
               static_cast<int>(std::lround((k.high - k.low) / k.increment)));
+  }
+}
+
+// A Kenwood is put on VFO A before a range is scanned ("2" and "4"), and
+// not while a bank is edited.
+TEST(RangeSetUp, AKenwoodScansOnVfoA) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool vfoA;
+  };
+  const Case cases[] = {
+      {"2", "146\r147\r.005\r1", true},
+      {"4", "", true},
+      {"bank edit", "E146\r147\r.005\r1two metres\r\x1b", false},
+  };
+  for (const Case& k : cases) {
+    MenuRig r;
+    r.radio.radioKind = kind::kKenwood;
+    r.config.radioKind = kind::kKenwood;
+    r.radio.link.comPorts.com1 = "/dev/fake1";
+    std::string sent;
+    r.radio.link.makePort = [&] {
+      auto p = std::make_unique<FakeSerialPort>(r.rig.clock);
+      p->lines.present = false;
+      p->onWrite = [&sent](FakeSerialPort& port, std::string_view bytes) {
+        sent += bytes;
+        if (bytes == "ID;") {
+          port.deliver("ID009;");
+        }
+      };
+      return std::unique_ptr<SerialPort>(std::move(p));
+    };
+    r.prompts.scanLow = 146;
+    r.prompts.scanHigh = 147;
+    r.prompts.scanIncrement = 0.005;
+    auto c = r.context();
+    c.runRangeScan = c.runQuickRangeScan = [] { return MenuEntry::kRestart; };
+    r.rig.console.type(k.keys);
+    SCOPED_TRACE(k.what);
+    if (std::string(k.what) == "2") {
+      setUpRangeScan(c);
+    } else if (std::string(k.what) == "4") {
+      quickRangeScan(c);
+    } else {
+      OpenRadioLink(r.shell(), r.radio, r.config);
+      editBanks(c);
+      EXPECT_EQ(r.banks[1].description, "two metres");
+    }
+    // "FR0;" or, for the older models, "FN0;".
+    bool vfoA = sent.find("FR0;") != std::string::npos ||
+                sent.find("FN0;") != std::string::npos;
+    EXPECT_EQ(vfoA, k.vfoA) << sent;
   }
 }
 
