@@ -8,46 +8,13 @@
 # usage: logging_e2e.sh <path-to-tunebox> <source-dir>
 # Every wait is bounded; tmux and the emulator are always stopped at the end.
 set -u
-
-program=${1:?usage: logging_e2e.sh <path-to-tunebox> <source-dir>}
-source_dir=${2:?usage: logging_e2e.sh <path-to-tunebox> <source-dir>}
-
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "FAIL: tmux is needed for this test (apt-get install tmux)" >&2
-  exit 1
-fi
-program=$(realpath "$program")
-source_dir=$(realpath "$source_dir")
-rigsim=$(dirname "$program")/tools/rigsim/tunebox-rigsim
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init log 110 "$@"
 seed=$(dirname "$program")/tools/demo/tunebox-demo-seed
-if [[ ! -x $program || ! -x $rigsim || ! -x $seed ]]; then
-  echo "FAIL: need $program, $rigsim and $seed" >&2
+[[ -x $seed ]] || {
+  echo "FAIL: need $seed" >&2
   exit 1
-fi
-deadline=$((SECONDS + 110))
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunebox-logging-e2e.XXXXXX")
-socket="$scratch/tmux.sock"
-tmx() { tmux -S "$socket" -f /dev/null "$@"; }
-rig_pid=
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  if [[ -n $rig_pid ]]; then
-    kill "$rig_pid" 2>/dev/null
-    for ((i = 0; i < 30; i++)); do
-      kill -0 "$rig_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$rig_pid" 2>/dev/null
-    wait "$rig_pid" 2>/dev/null
-  fi
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
-
-work=$scratch/work
-mkdir "$work"
-cp "$source_dir"/data/* "$work"/
 "$seed" "$work" >/dev/null || {
   echo "FAIL: the demo settings could not be written" >&2
   exit 1
@@ -61,94 +28,35 @@ records_before=$(count "$work/DEMO.FRQ")
 
 # Busy 3 s, quiet 5 s, again and again: each visit that finds a channel
 # busy logs it once the signal has dropped.
-"$rigsim" --address=52 --signal=146.025~3/5,146.075~3/5 \
-  >"$scratch/rig.out" 2>&1 &
-rig_pid=$!
-for ((i = 0; i < 50; i++)); do
-  [[ -s $scratch/rig.out ]] && break
-  sleep 0.1
-done
-pty=$(head -n 1 "$scratch/rig.out")
-if [[ $pty != /dev/* ]]; then
-  echo "FAIL: the emulator printed no terminal: $pty" >&2
-  exit 1
-fi
+e2e_emulator --address=52 --signal=146.025~3/5,146.075~3/5
 
-failures=0
-screen() { tmx capture-pane -p -t log; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-wait_for() {
-  local seconds=$1 text=$2
-  local until=$((SECONDS + seconds))
-  while ((SECONDS <= until)); do
-    if ((SECONDS > deadline)); then
-      echo "FAIL: out of time" >&2
-      exit 1
-    fi
-    [[ $(screen) == *"$text"* ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-tmx new-session -d -s log -x 80 -y 25 \
-  "cd '$work' && env -u TMUX LANG=C.UTF-8 ESCDELAY=25 '$program' --log-mode=1 --com1=$pty"
-for ((knock = 0; knock < 40; knock++)); do
-  wait_for 1 "Radio Scanning Selections" && break
-  tmx send-keys -t log x
-done
+e2e_program --log-mode=1 --com1="$pty" || fail "no main menu"
 wait_for 5 "Radio set for Icom IC-R7100" || fail "the demo radio is not selected"
 
-tmx send-keys -t log 2
-wait_for 5 "Input Frequency < ABOVE .1 Mhz >" || fail "no lower-limit prompt"
-tmx send-keys -t log 146 Enter
-wait_for 5 "INPUT UPPER RANGE" || fail "no upper-limit prompt"
-tmx send-keys -t log 146.1 Enter
-wait_for 5 "I N C R E M E N T" || fail "no increment prompt"
-tmx send-keys -t log .025 Enter
-wait_for 5 "M O D E" || fail "no mode list"
-tmx send-keys -t log Enter
+e2e_range 146 146.1 .025
 
-if wait_for 5 "Log  ON"; then
-  pass "the legend shows logging mode 1"
-else
-  fail "the legend does not show logging mode 1"
-fi
+expect_screen 5 "Log  ON" "the legend shows logging mode 1"
 # The demo file holds 7 records (shown as 0 to 6): two hits make #7 and #8.
-if wait_for 60 "Logging Record  # 8"; then
-  pass "hits are logged as new records"
-else
-  fail "fewer than two hits logged"
-fi
+expect_screen 60 "Logging Record  # 8" "two hits logged as new records"
 
-tmx send-keys -t log Escape
+tmx send-keys -t "$session" Escape
 wait_for 5 "Radio Scanning Selections" || fail "Esc did not return to the menu"
-tmx send-keys -t log E
-if wait_for 5 "Save Disk File in Memory to Disk"; then
-  pass "the quit offers to save the logged hits"
-else
-  fail "no save offer at quit"
-fi
-tmx send-keys -t log Y
+tmx send-keys -t "$session" E
+expect_screen 5 "Save Disk File in Memory to Disk" \
+  "the quit offers to save the logged hits"
+tmx send-keys -t "$session" Y
 wait_for 5 "Save In-Memory file as" || fail "no question for the file's name"
-tmx send-keys -t log Y
+tmx send-keys -t "$session" Y
 for ((step = 0; step < 3; step++)); do
   if wait_for 5 "Save Spectrum Hits"; then
-    tmx send-keys -t log N
+    tmx send-keys -t "$session" N
   elif wait_for 1 "Are you S U R E"; then
-    tmx send-keys -t log Y
+    tmx send-keys -t "$session" Y
     break
   fi
 done
 for ((i = 0; i < 50; i++)); do
-  tmx has-session -t log 2>/dev/null || break
+  tmx has-session -t "$session" 2>/dev/null || break
   sleep 0.1
 done
 
@@ -172,8 +80,4 @@ for f in 0146.02500 0146.07500; do
   fi
 done
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all logging checks passed"
+e2e_finish
