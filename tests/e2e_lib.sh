@@ -111,8 +111,8 @@ expect_screen() {
   fi
 }
 
-# Main-menu "2": the lower and upper limit, the increment, and the mode the
-# list offers.
+# Main-menu "2": the lower and upper limit, the increment, the mode the
+# list offers, and the spectrum data kept.
 e2e_range() {
   tmx send-keys -t "$session" 2
   wait_for 5 "Input Frequency < ABOVE .1 Mhz >" || fail "no lower-limit prompt"
@@ -123,6 +123,10 @@ e2e_range() {
   tmx send-keys -t "$session" "$3" Enter
   wait_for 5 "M O D E" || fail "no mode list"
   tmx send-keys -t "$session" Enter
+  # Radios that keep a step tally ask whether to clear it: kept.
+  if wait_for 3 "Erase Spectrum data"; then
+    tmx send-keys -t "$session" N
+  fi
 }
 
 e2e_program() {

@@ -67,7 +67,7 @@ TEST(ScanMenuKeys, PresetChosenWithPStartsTheScanOnItsRange) {
   presets[5] = PresetBand{"2M BAND", "144.", "148.", ".005", 26};
   savePresets(rig.dir, presets);
   rig.pastBanner();
-  rig.type("D2P\r5");
+  rig.type("D2P\r5N");  // spectrum data kept
   rig.type("\x1b");
   rig.console.idleLimitSeconds = 1;
   EXPECT_FALSE(rig.run());
@@ -89,7 +89,7 @@ TEST(ScanMenuKeys, HitsOfAScanFromTheMenuAreLoggedAndSaved) {
   rig.pastBanner();
   rig.app.logging.logMode = logmode::kAuto;
   rig.app.radio.listen.random.seed(11);
-  rig.type("D2146\r146.1\r.025\r1");
+  rig.type("D2146\r146.1\r.025\r1N");
   rig.console.pause(20);
   rig.type("\x1b");
   rig.console.idleLimitSeconds = 1;
@@ -109,7 +109,8 @@ TEST(ScanMenuKeys, HitsOfAScanFromTheMenuAreLoggedAndSaved) {
   app.files.file.fileStem = "HITS";
   app.files.file.fileName = "HITS.FRQ";
   const std::string first = file.record(1).frequency;
-  rig.type("EYYY");
+  // Save the file under its name, not its spectrum hits, and quit.
+  rig.type("EYYNY");
   mainLoop(app, MenuEntry::kRestart);
   auto saved = readWholeFile(resolveDosPath(rig.dir, "HITS.FRQ"));
   ASSERT_TRUE(saved.has_value());

@@ -352,7 +352,8 @@ TEST(ScanLogging, HitsOfARangeScanLandInTheFile) {
   };
   const Case cases[] = {
       {"auto", logmode::kAuto, false, false, {"0146.01250", "0146.03750"}, 2},
-      {"birdie lockout", logmode::kAuto, true, false, {"0146.03750"}, 2},
+      // With lockout on, a flagged channel is passed over: no hit, no log.
+      {"birdie lockout", logmode::kAuto, true, false, {"0146.03750"}, 1},
       {"duplicate refreshed",
        logmode::kAutoDupeFrequency,
        false,

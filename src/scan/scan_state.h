@@ -240,8 +240,8 @@ struct ScanEnv {
   /// nothing.
   std::function<bool(std::string_view comment)> openTerminal;
   /// The spectrum display, the special-function numbers the bypass checks
-  /// keep and the printer. The program sets all of them; without a display there is no chart,
-  /// without the settings nothing is bypassed.
+  /// keep and the printer. The program sets all of them; without a display
+  /// there is no chart, without the settings nothing is bypassed.
   SpectrumDisplay* spectrumDisplay = nullptr;
   SpecialFunctionsState* special = nullptr;
   Printer* printer = nullptr;
