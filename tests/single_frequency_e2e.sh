@@ -62,33 +62,9 @@ if [[ $pty != /dev/* ]]; then
 fi
 
 failures=0
-screen() { tmx capture-pane -p -t single; }
-row() { screen | sed -n "${1}p"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-wait_for() {
-  local seconds=$1 text=$2 at=${3:-}
-  local until=$((SECONDS + seconds))
-  while ((SECONDS <= until)); do
-    if ((SECONDS > deadline)); then
-      echo "FAIL: out of time" >&2
-      exit 1
-    fi
-    if [[ -n $at ]]; then
-      [[ $(row "$at") == *"$text"* ]] && return 0
-    else
-      [[ $(screen) == *"$text"* ]] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+session=single
+# screen, row, fail, pass, wait_for
+. "$(dirname "$0")/e2e_lib.sh"
 log=$scratch/rig.log
 frames() { grep -c '^RX ' "$log" 2>/dev/null || echo 0; }
 

@@ -75,16 +75,9 @@ start_rig() {
 }
 
 failures=0
-screen() { tmx capture-pane -p -t spec; }
-row() { screen | sed -n "${1}p"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+session=spec
+# screen, row, fail, pass, wait_for
+. "$(dirname "$0")/e2e_lib.sh"
 check_time() {
   if ((SECONDS > deadline)); then
     echo "FAIL: out of time" >&2

@@ -8,66 +8,19 @@
 # Every wait is bounded; tmux and the emulator are always ended.
 set -u
 
-program=${1:?usage: terminal_e2e.sh <path-to-tunebox> <source-dir>}
-source_dir=${2:?usage: terminal_e2e.sh <path-to-tunebox> <source-dir>}
-
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "FAIL: tmux is needed for this test (apt-get install tmux)" >&2
-  exit 1
-fi
-program=$(realpath "$program")
-source_dir=$(realpath "$source_dir")
-rigsim=$(dirname "$program")/tools/rigsim/tunebox-rigsim
-if [[ ! -x $program || ! -x $rigsim ]]; then
-  echo "FAIL: no program at $program or no emulator at $rigsim" >&2
-  exit 1
-fi
-deadline=$((SECONDS + 100))
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tunebox-tnc-e2e.XXXXXX")
-socket="$scratch/tmux.sock"
-tmx() { tmux -S "$socket" -f /dev/null "$@"; }
-emulator_pid=
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  [[ -n $emulator_pid ]] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-mkdir "$scratch/work"
-cp "$source_dir"/data/* "$scratch/work"/
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_init e2e 100 "$@"
 
 # The TNC: packets again and again, so one arrives while the terminal is open.
 cat >"$scratch/packets.txt" <<'PACKETS'
 # received packets
 W1AW>APRS,WIDE2-1:e2e packet 42
 PACKETS
-"$rigsim" --family=tnc --packets="$scratch/packets.txt" --start=0.5 \
-  --gap=0.5 --repeat --log="$scratch/typed.log" >"$scratch/rigsim.out" &
-emulator_pid=$!
-for ((i = 0; i < 50; i++)); do
-  [[ -s $scratch/rigsim.out ]] && break
-  sleep 0.1
-done
-pty=$(head -1 "$scratch/rigsim.out")
-if [[ ! -e $pty ]]; then
-  echo "FAIL: the emulator printed no terminal path" >&2
-  exit 1
-fi
+e2e_emulator --family=tnc --packets="$scratch/packets.txt" --start=0.5 \
+  --gap=0.5 --repeat --log="$scratch/typed.log"
 
-failures=0
-screen() { tmx capture-pane -p -t e2e; }
-row() { screen | sed -n "${1}p"; }
+# wait_for below looks at rows.
 rows() { screen | sed -n "${1},${2}p"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 # wait_for SECONDS TEXT [FIRST LAST]: true once TEXT is on the screen (in
 # rows FIRST..LAST).

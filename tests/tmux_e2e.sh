@@ -38,37 +38,13 @@ mkdir "$scratch/work"
 cp "$source_dir"/data/* "$scratch/work"/
 
 failures=0
-screen() { tmx capture-pane -p -t e2e; }
-row() { screen | sed -n "${1}p"; }
+session=e2e
+# screen, row, fail, pass, wait_for
+. "$(dirname "$0")/e2e_lib.sh"
 dump() {
   echo "---- screen ----"
   screen
   echo "----------------"
-}
-fail() {
-  echo "FAIL: $*"
-  dump
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-# wait_for SECONDS TEXT [ROW]: true once TEXT is on the screen (on ROW).
-wait_for() {
-  local seconds=$1 text=$2 at=${3:-}
-  local until=$((SECONDS + seconds))
-  while ((SECONDS <= until)); do
-    if ((SECONDS > deadline)); then
-      echo "FAIL: out of time" >&2
-      exit 1
-    fi
-    if [[ -n $at ]]; then
-      [[ $(row "$at") == *"$text"* ]] && return 0
-    else
-      [[ $(screen) == *"$text"* ]] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # The pane runs the program, then records how it ended and what the

@@ -43,33 +43,9 @@ record() { printf '%s\r %s \r%s\r 1 \r%s\r\r.0125\r 0 \r 0 \r' "$@"; }
 } >"$scratch/work/SAMPLE.FRQ"
 
 failures=0
-screen() { tmx capture-pane -p -t util; }
-row() { screen | sed -n "${1}p"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-wait_for() {
-  local seconds=$1 text=$2 at=${3:-}
-  local until=$((SECONDS + seconds))
-  while ((SECONDS <= until)); do
-    if ((SECONDS > deadline)); then
-      echo "FAIL: out of time" >&2
-      exit 1
-    fi
-    if [[ -n $at ]]; then
-      [[ $(row "$at") == *"$text"* ]] && return 0
-    else
-      [[ $(screen) == *"$text"* ]] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+session=util
+# screen, row, fail, pass, wait_for
+. "$(dirname "$0")/e2e_lib.sh"
 step() {
   local keys=$1 text=$2 what=$3 at=${4:-}
   eval "tmx send-keys -t util $keys"

@@ -76,7 +76,7 @@ void mainMenuRedraw(App& app) {
   sh.screen.fillRegion(25, 1, 1, 80, ' ', sh.currentAttr());
   sh.functionKeys = {0, 159, 0, 0, 0, '|', 209, 210, 211, 200, 201};
   sh.statusLineOff = true;
-  app.rememberedMultibank = app.scanMenus.bankScan;
+  app.rememberedMultibank = app.scan.bankScan;
   // A scan left for the menu: its range no longer feeds the step tally.
   app.spectrumDisplay.spectrumTallyInUse = false;
   app.spectrumDisplay.spectrumShown = false;

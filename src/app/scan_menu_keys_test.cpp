@@ -4,6 +4,7 @@
 #include "app/subsystems.h"
 #include "files/companion_files.h"
 #include "platform/dos_path.h"
+#include "shell/format.h"
 
 namespace tb {
 namespace {
@@ -11,22 +12,27 @@ namespace {
 using testing::AppRig;
 
 // The range set-up from the main menu, directly and through the scanning
-// menu "A"; the simulated radio needs no port.
-// "2" still runs the scan engine's own set-up, which scans at once; these
-// two come back when "2" asks through the scan menus' set-up.
-TEST(ScanMenuKeys, DISABLED_RangeSetUpFromTheMainMenu) {
+// menu "A"; the simulated radio needs no port. The scan runs on the range
+// asked until Esc.
+TEST(ScanMenuKeys, RangeSetUpFromTheMainMenu) {
   for (const char* way : {"2", "A2"}) {
     AppRig rig;
     rig.pastBanner();
     rig.type("D");
     rig.type(way);
-    rig.type("146\r147000\r5\r1");
+    rig.type("146\r147000\r5\r1N");
+    rig.type("\x1b");  // leave the scan
+    rig.console.idleLimitSeconds = 1;
     EXPECT_FALSE(rig.run());
-    const PromptData& p = rig.app.prompts;
+    const PromptData& p = rig.app.scan.range;
     EXPECT_EQ(p.scanLowText, "146.") << way;
     EXPECT_EQ(p.scanHighText, " 147") << way;
     EXPECT_EQ(p.scanIncrementText, ".5") << way;
+    EXPECT_EQ(rig.app.scan.currentMode, 16) << way;
     EXPECT_EQ(rig.app.radio.tuning.mode, 16) << way;
+    // The scan ran on that range before Esc.
+    EXPECT_GE(rig.app.radio.tuning.frequency, 146.0) << way;
+    EXPECT_LE(rig.app.radio.tuning.frequency, 147.5) << way;
     EXPECT_EQ(rig.app.presets[30].description, "Lst Active Srch");
     // Back at the menu with the window gone.
     EXPECT_EQ(rig.text(9, 15, 34), "< A >    Radio Scanning Selections");
@@ -34,11 +40,12 @@ TEST(ScanMenuKeys, DISABLED_RangeSetUpFromTheMainMenu) {
   }
 }
 
-TEST(ScanMenuKeys, DISABLED_ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
+TEST(ScanMenuKeys, ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
   AppRig rig;
   rig.pastBanner();
-  rig.type("D2146\r147\r.0125\r1");
+  rig.type("D2146\r147\r.0125\r1N\x1b");
   rig.type("A");
+  rig.console.idleLimitSeconds = 1;
   EXPECT_FALSE(rig.run());
   EXPECT_EQ(rig.text(7, 34, 21), " Scanning Selections ");
   EXPECT_EQ(rig.text(12, 19, 52),
@@ -50,6 +57,64 @@ TEST(ScanMenuKeys, DISABLED_ScanningMenuShowsTheRangeAndLeavesOnOtherKeys) {
   EXPECT_FALSE(other.run());
   EXPECT_TRUE(other.app.shell.windows.empty());
   EXPECT_EQ(other.text(9, 15, 34), "< A >    Radio Scanning Selections");
+}
+
+// "P" at the first question opens the presets; a key takes one and the scan
+// runs on its range and mode without further questions.
+TEST(ScanMenuKeys, PresetChosenWithPStartsTheScanOnItsRange) {
+  AppRig rig;
+  PresetTable presets{};
+  presets[5] = PresetBand{"2M BAND", "144.", "148.", ".005", 26};
+  savePresets(rig.dir, presets);
+  rig.pastBanner();
+  rig.type("D2P\r5N");  // spectrum data kept
+  rig.type("\x1b");
+  rig.console.idleLimitSeconds = 1;
+  EXPECT_FALSE(rig.run());
+  const PromptData& p = rig.app.scan.range;
+  EXPECT_EQ(p.scanLowText, "144.");
+  EXPECT_EQ(p.scanHighText, "148.");
+  EXPECT_DOUBLE_EQ(p.scanIncrement, 0.005);
+  EXPECT_EQ(rig.app.scan.currentMode, 26);
+  EXPECT_EQ(rig.app.scan.chosenPreset, 5);
+  EXPECT_EQ(rig.app.presets[30].lowText, "144.");
+  EXPECT_GE(rig.app.radio.tuning.frequency, 144.0);
+  EXPECT_LE(rig.app.radio.tuning.frequency, 148.005);
+}
+
+// A range scan with auto-logging on the simulated radio: its hits become
+// stamped records of the range, and the quit sequence saves them.
+TEST(ScanMenuKeys, HitsOfAScanFromTheMenuAreLoggedAndSaved) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.app.logging.logMode = logmode::kAuto;
+  rig.app.radio.listen.random.seed(11);
+  rig.type("D2146\r146.1\r.025\r1N");
+  rig.console.pause(20);
+  rig.type("\x1b");
+  rig.console.idleLimitSeconds = 1;
+  EXPECT_FALSE(rig.run());
+  App& app = rig.app;
+  const FrequencyFile& file = app.files.file;
+  ASSERT_GT(file.recordCount, 0);
+  EXPECT_EQ(file.recordCount, app.scan.hitsLogged);
+  for (int n = 1; n <= file.recordCount; ++n) {
+    double mhz = basicVal(file.record(n).frequency);
+    EXPECT_GE(mhz, 146.0) << n;
+    EXPECT_LE(mhz, 146.125) << n;
+    EXPECT_EQ(file.record(n).increment, ".025") << n;
+  }
+  EXPECT_TRUE(file.modified);
+
+  app.files.file.fileStem = "HITS";
+  app.files.file.fileName = "HITS.FRQ";
+  const std::string first = file.record(1).frequency;
+  // Save the file under its name, not its spectrum hits, and quit.
+  rig.type("EYYNY");
+  mainLoop(app, MenuEntry::kRestart);
+  auto saved = readWholeFile(resolveDosPath(rig.dir, "HITS.FRQ"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->find(first), std::string::npos);
 }
 
 TEST(ScanMenuKeys, BankWindowFromKey9SavesTheBanks) {

@@ -27,7 +27,8 @@ struct ScanAppRig : testing::AppRig {
     };
     pastBanner();
   }
-  /// Main menu "2" and the three range answers.
+  /// Main menu "2", the three range answers, the mode offered, and the
+  /// spectrum data kept.
   void startRange(const char* low, const char* high, const char* inc) {
     type("2");
     type(low);
@@ -36,6 +37,8 @@ struct ScanAppRig : testing::AppRig {
     type("\r");
     type(inc);
     type("\r");
+    type("\r");
+    type("N");
   }
   /// The scan runs this long after the last key, then the run ends.
   bool runFor(double seconds) {
@@ -153,7 +156,7 @@ TEST(ScanScreen, EnterWhileScanningAsksForANewRange) {
   rig.console.pause(0.5);
   rig.console.key('\r');
   rig.console.pause(0.2);
-  rig.type("150\r151\r.025\r");
+  rig.type("150\r151\r.025\r\rN");
   EXPECT_FALSE(rig.runFor(0.5));
   EXPECT_EQ(rig.text(13, 27, 19), "150. Mhz to 151 Mhz");
   EXPECT_EQ(rig.text(16, 60, 9), " .025    ");

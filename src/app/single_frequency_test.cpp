@@ -170,7 +170,7 @@ TEST(SingleFrequency, EnterAsksForANewFrequency) {
 TEST(SingleFrequency, KeypadOnARunningRangeScanWarnsAndChangesTheScansMode) {
   SingleFrequencyRig rig(kind::kIcR7100);
   rig.type("2");
-  rig.type("146\r147\r.0125\r");
+  rig.type("146\r147\r.0125\r\rN");  // the mode offered, spectrum kept
   rig.console.pause(0.5);
   rig.extended(kF2ScanCode);
   rig.console.pause(0.3);

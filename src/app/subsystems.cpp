@@ -47,14 +47,12 @@ ScanEnv scanEnv(App& app) {
   auto openTerminal = [&app](std::string_view comment) {
     return runQuickTerminal(app, comment) == TerminalEnd::kToMainMenu;
   };
-  ScanEnv env{app.shell,   app.errors,   app.radio,      app.config,
-              app.files,   app.spectrum, app.presets,    app.banks,
-              app.bypass,  app.scan,     app.scanScreen, {},
-              openTerminal};
+  ScanEnv env{app.shell,      app.errors,  app.radio, app.config,  app.files,
+              app.spectrum,   app.presets, app.banks, app.bypass,  app.scan,
+              app.scanScreen, app.logging, {},        openTerminal};
   env.spectrumDisplay = &app.spectrumDisplay;
   env.special = &app.special;
   env.printer = app.printer.get();
-  env.tallyStepCount = &app.stepCount;
   return env;
 }
 
@@ -71,7 +69,9 @@ void startUpReadDataFiles(App& app) {
 
 void startUpLoadWorkingFile(App& app) {
   loadBanks(app.shell.platform.workDir, app.banks);
-  // The last range scanned, so that "4" can scan it again.
+  // The last range scanned, so that "4" can scan it again; the file
+  // creation's questions offer it too.
+  loadScanRange(app.scan, app.config);
   const ConfigRecord& cfg = app.config;
   PromptData& p = app.prompts;
   p.scanLow = cfg.scanLow;
@@ -191,6 +191,11 @@ UtilitiesContext utilitiesContext(App& app) {
   ctx.currentMode = [&app] { return app.radio.tuning.mode; };
   ctx.defaultBandwidth = [&app] { askDefaultBandwidth(app.shell, app.radio); };
   ctx.timestampLogging = app.special.settings.stampOption;
+  // "5" of the utilities is the main menu's disk-file scan.
+  ctx.startDiskScan = [&app] {
+    ScanContext c = scanContext(app);
+    return dispatchScanMenuKey(c, '5');
+  };
   ctx.showTallies = [&app](int record) {
     FrequencyFile& file = app.files.file;
     if (record >= 1 && record <= file.recordCount) {
@@ -205,33 +210,55 @@ ScanContext scanContext(App& app) {
                 app.radio,
                 app.config,
                 app.files,
-                app.prompts,
+                app.scan.range,
                 app.presets,
                 app.banks,
                 app.bypass,
                 app.spectrum,
                 app.stepCount,
+                app.scan,
                 app.scanMenus,
                 app.logging,
-                app.radio.tuning.mode,
+                app.scan.currentMode,
+                {},
                 {},
                 {},
                 {}};
   c.spectrumDisplay = &app.spectrumDisplay;
+  App* a = &app;
+  c.drawScanScreen = [a] {
+    ScanEnv env = scanEnv(*a);
+    showScanScreen(env);
+  };
+  // Enter while scanning a range asks the set-up's questions again.
+  auto askAgain = [a] {
+    ScanContext again = scanContext(*a);
+    askRangeSetUp(again);
+  };
+  c.runRangeScan = [a, askAgain] {
+    ScanEnv env = scanEnv(*a);
+    return runRangeScanScreen(env, true, askAgain);
+  };
+  c.runQuickRangeScan = [a, askAgain] {
+    ScanEnv env = scanEnv(*a);
+    return runRangeScanScreen(env, false, askAgain);
+  };
+  c.runRecordScan = [a] {
+    ScanEnv env = scanEnv(*a);
+    return runRecordScanScreen(env);
+  };
   return c;
 }
 
 MenuEntry dispatchSubsystemKey(App& app, int key) {
   if (key == '4') {
-    app.scanMenus.bankScan = app.rememberedMultibank;
+    app.scan.bankScan = app.rememberedMultibank;
   }
   if (key == '1') {
     ScanEnv env = scanEnv(app);
     return SingleFrequencyScreen(env);
   }
-  // "2", "4" and "5" start the engine's scans below; the scan menus own the
-  // bank window ("9").
-  if (key == '9') {
+  if (isScanMenuKey(key)) {
     ScanContext c = scanContext(app);
     return dispatchScanMenuKey(c, key);
   }
@@ -262,18 +289,6 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       return SelectRadio(app.shell, app.radio, app.config);
     case '\\':
       return radioOptions(app.shell, app.radio, app.config);
-    case '2': {
-      ScanEnv env = scanEnv(app);
-      return setUpRangeScan(env);
-    }
-    case '4': {
-      ScanEnv env = scanEnv(app);
-      return quickRangeScan(env);
-    }
-    case '5': {
-      ScanEnv env = scanEnv(app);
-      return setUpRecordScan(env);
-    }
     default:
       return MenuEntry::kResume;
   }

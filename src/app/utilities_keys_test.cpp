@@ -60,6 +60,23 @@ TEST(UtilitiesKeys, AnEditedRecordIsOfferedForSavingAtQuit) {
   EXPECT_NE(saved->find("SHIP\r"), std::string::npos);
 }
 
+// "5" of the utilities scans the file in memory as the main menu's "5" does.
+TEST(UtilitiesKeys, FiveScansTheFileInMemory) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("D");  // the simulated radio: no port needed
+  rig.type("B1\r");
+  rig.type("3ASHIP\r156.8\r\r.025\r\r");
+  rig.type("\x1bN");  // leave the editor without saving
+  rig.type("5");
+  rig.console.idleLimitSeconds = 1;
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.app.scan.scanKind, 1);
+  EXPECT_EQ(rig.app.scan.currentRecord, 1);
+  EXPECT_DOUBLE_EQ(rig.app.radio.tuning.frequency, 156.8);
+  EXPECT_EQ(rig.text(14, 34, 14), "In Memory File");
+}
+
 }  // namespace
 }  // namespace tb
 

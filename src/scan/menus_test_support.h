@@ -29,10 +29,15 @@ struct MenuRig {
   ~MenuRig() { std::filesystem::remove_all(dir); }
 
   ScanContext context() {
-    return ScanContext{rig.shell,         radio,     config, files,
-                       prompts,           presets,   banks,  settings,
-                       spectrum,          stepCount, scan,   log,
-                       radio.tuning.mode, {},        {},     {}};
+    return ScanContext{rig.shell, radio,
+                       config,    files,
+                       prompts,   presets,
+                       banks,     settings,
+                       spectrum,  stepCount,
+                       scan,      menus,
+                       log,       scan.currentMode,
+                       {},        {},
+                       {},        {}};
   }
   LogContext logContext(bool rangeScan = true) {
     return LogContext{rig.shell, files,           settings,  spectrum, prompts,
@@ -54,13 +59,15 @@ struct MenuRig {
   RadioState radio;
   ConfigRecord config;
   FilesState files;
-  PromptData prompts;
+  ScanState scan;
+  /// The range the set-up asks into is the scan state's.
+  PromptData& prompts = scan.range;
   PresetTable presets{};
   BankTable banks{};
   BypassList settings{};
   SpectrumTally spectrum;
   int stepCount = 0;
-  ScanMenuState scan;
+  ScanMenuState menus;
   HitLogState log;
 
  private:

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "scan/scan_menus.h"
@@ -14,8 +15,7 @@ namespace tb {
 namespace {
 
 constexpr double kKilohertzAbove = 2200;
-constexpr int kMostSteps = 15 * kRecordCapacity;
-constexpr int kLastSearchPreset = 30;
+constexpr int kLastSearchPreset = kPresetCount;
 constexpr std::string_view kPresetKeys = "1234567890ABCDEFGHIJKLMNOPQRST";
 constexpr const char kEsc[] = "\x1b";
 
@@ -43,13 +43,9 @@ bool kilohertzToMegahertz(double& value, std::string& text) {
   throw RestartRequest();
 }
 
+// The scan loop's own set-up keeps the range as the last search and loads
+// the first bank.
 MenuEntry startRangeScan(ScanContext& c) {
-  storeLastSearch(c);
-  if (c.scan.bankScan) {
-    nextSelectedBank(c);
-  } else if (c.spectrumDisplay != nullptr) {
-    askRangeErase(c.sh, c.radio.radioKind, c.spectrum, *c.spectrumDisplay);
-  }
   c.scan.currentFrequency = c.prompts.scanLow;
   if (c.runRangeScan) {
     return c.runRangeScan();
@@ -59,29 +55,23 @@ MenuEntry startRangeScan(ScanContext& c) {
 
 }  // namespace
 
-void limitRange(ScanContext& c) {
-  PromptData& p = c.prompts;
-  if (!talliedKind(c.radio.radioKind) || p.scanIncrement <= 0) {
+void limitRange(PromptData& p, int radioKind, int& stepCount) {
+  if (!talliedKind(radioKind) || p.scanIncrement <= 0) {
     return;
   }
   double steps = (p.scanHigh - p.scanLow) / p.scanIncrement;
-  if (!(steps <= kMostSteps)) {
-    p.scanHigh = p.scanLow + kMostSteps * p.scanIncrement;
+  if (!(steps <= kMaxRangeSteps)) {
+    p.scanHigh = p.scanLow + kMaxRangeSteps * p.scanIncrement;
     std::string text = numberText(p.scanHigh);
     p.scanHighText = text.substr(text[0] == ' ' ? 1 : 0);
-    steps = kMostSteps;
+    steps = kMaxRangeSteps;
   }
-  c.stepCount =
-      static_cast<int>(std::lround(std::clamp(steps, 0.0, 1.0 * kMostSteps)));
+  stepCount = static_cast<int>(
+      std::lround(std::clamp(steps, 0.0, 1.0 * kMaxRangeSteps)));
 }
 
-void storeLastSearch(ScanContext& c) {
-  PresetBand& last = c.presets[kLastSearchPreset];
-  last.description = "Lst Active Srch";
-  last.lowText = c.prompts.scanLowText;
-  last.highText = c.prompts.scanHighText;
-  last.incrementText = c.prompts.scanIncrementText;
-  last.mode = c.currentMode;
+void limitRange(ScanContext& c) {
+  limitRange(c.prompts, c.radio.radioKind, c.stepCount);
 }
 
 int choosePreset(ScanContext& c) {
@@ -157,6 +147,8 @@ bool askRange(ScanContext& c) {
   const std::string& first = sh.fieldResult;
   if (!first.empty() && (first[0] == 'P' || first[0] == 'p')) {
     choosePreset(c);
+    // The tally is saved with the step count of the range scanned.
+    limitRange(c);
     return false;
   }
   if (kilohertzToMegahertz(p.scanLow, p.scanLowText)) {
@@ -173,10 +165,13 @@ bool askRange(ScanContext& c) {
     }
   }
   askPrompt(sh, p, 4);
+  if (!c.menus.editingBank) {
+    SelectVfoA(sh, c.radio);
+  }
   limitRange(c);
   int presetMode = c.currentMode;
-  if (c.scan.editingBank) {
-    presetMode = c.banks[std::clamp(c.scan.bankCursor, 1, kBankCount)].mode;
+  if (c.menus.editingBank) {
+    presetMode = c.banks[std::clamp(c.menus.bankCursor, 1, kBankCount)].mode;
   }
   // The mode list works on the radio's mode; the scan keeps its own.
   c.radio.tuning.mode = c.currentMode;
@@ -184,7 +179,7 @@ bool askRange(ScanContext& c) {
     c.currentMode = *chosen;
   }
   if (c.scan.bankScan) {
-    int bank = c.scan.editingBank ? c.scan.bankCursor : c.scan.currentBank;
+    int bank = c.menus.editingBank ? c.menus.bankCursor : c.scan.currentBank;
     p.bankDescription = c.banks[std::clamp(bank, 1, kBankCount)].description;
     askPrompt(sh, p, 86);
     if (sh.fieldResult == kEsc) {
@@ -195,31 +190,39 @@ bool askRange(ScanContext& c) {
 }
 
 MenuEntry setUpRangeScan(ScanContext& c) {
-  Shell& sh = c.sh;
-  ScanMenuState& s = c.scan;
-  s.rangeScanActive = true;
-  sh.functionKeys[1] = 159;
-  OpenRadioLink(sh, c.radio, c.config);
+  c.sh.functionKeys[1] = 159;
+  OpenRadioLink(c.sh, c.radio, c.config);
+  askRangeSetUp(c);
+  return startRangeScan(c);
+}
+
+void askRangeSetUp(ScanContext& c) {
+  ScanState& s = c.scan;
   s.scanKind = 2;
   s.channelIndex = 0;
   s.stepIndex = 0;
   s.chosenPreset = 0;
   if (!s.bankScan) {
     askRange(c);
+    // The banks' own ranges are scanned without it.
+    if (c.spectrumDisplay != nullptr) {
+      askRangeErase(c.sh, c.radio.radioKind, c.spectrum, *c.spectrumDisplay);
+    }
   }
-  return startRangeScan(c);
 }
 
 MenuEntry quickRangeScan(ScanContext& c) {
-  ScanMenuState& s = c.scan;
-  s.rangeScanActive = true;
+  ScanState& s = c.scan;
   OpenRadioLink(c.sh, c.radio, c.config);
+  SelectVfoA(c.sh, c.radio);
+  // The tally is saved with the step count of the range scanned.
+  limitRange(c);
   s.scanKind = 2;
   s.channelIndex = 0;
   s.stepIndex = 0;
   s.currentFrequency = c.prompts.scanLow;
-  if (c.runRangeScan) {
-    return c.runRangeScan();
+  if (c.runQuickRangeScan) {
+    return c.runQuickRangeScan();
   }
   return MenuEntry::kRestart;
 }

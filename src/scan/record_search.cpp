@@ -1,6 +1,7 @@
 #include "scan/record_search.h"
 
 #include "files/random_store.h"
+#include "radio/kenwood.h"
 #include "radio/radio_link.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
@@ -71,32 +72,31 @@ bool askRecordSearch(ScanContext& c) {
   text = upperCase(answer);
   if (stampOptionOn(c.settings)) {
     std::string time =
-        askText(sh, "Input time ( HH:MM ) ", c.scan.search.timeText);
+        askText(sh, "Input time ( HH:MM ) ", c.menus.searchTimeText);
     if (time == kEsc) {
       return false;
     }
-    c.scan.search.timeText = time;
+    c.menus.searchTimeText = time;
   }
   return true;
 }
 
 bool toggleRecordSearch(ScanContext& c) {
-  RecordSearch& s = c.scan.search;
-  if (s.on) {
-    s.on = false;
+  bool& on = c.scan.searchActive;
+  if (on) {
+    on = false;
     return false;
   }
   if (!askRecordSearch(c)) {
     return false;
   }
-  s.on = true;
+  on = true;
   return true;
 }
 
 MenuEntry setUpRecordScan(ScanContext& c) {
-  ScanMenuState& s = c.scan;
+  ScanState& s = c.scan;
   FilesState& files = c.files;
-  s.recordScanActive = true;
   s.skippedRun = 0;
   if (files.file.fileFormat == FileFormat::kRandom) {
     nameRandomStore(files.store, c.sh.platform.workDir, files.file.dataPath,
@@ -106,6 +106,7 @@ MenuEntry setUpRecordScan(ScanContext& c) {
     }
   }
   OpenRadioLink(c.sh, c.radio, c.config);
+  SelectVfoA(c.sh, c.radio);
   // F4 locks out the record being scanned.
   c.sh.functionKeys[4] = 212;
   s.scanKind = 1;

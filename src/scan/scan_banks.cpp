@@ -1,6 +1,9 @@
+#include "scan/scan_banks.h"
+
 #include <algorithm>
 #include <cstdio>
 
+#include "scan/scan_engine.h"
 #include "scan/scan_menus.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -30,7 +33,7 @@ void drawBankList(ScanContext& c) {
       colourAttribute(sh.colours.boxBg, sh.colours.boxFg & 7);
   for (int n = 1; n <= kBankCount; ++n) {
     sh.screen.printAt(n + 4, 19, bankLine(c.banks[n], n),
-                      n == c.scan.bankCursor ? highlight : sh.boxAttr());
+                      n == c.menus.bankCursor ? highlight : sh.boxAttr());
   }
 }
 
@@ -41,8 +44,8 @@ void editBank(ScanContext& c, int n) {
     ScanMenuState& s;
     explicit Editing(ScanMenuState& st) : s(st) { s.editingBank = true; }
     ~Editing() { s.editingBank = false; }
-  } editing{c.scan};
-  loadBank(c, n);
+  } editing{c.menus};
+  loadBank(c.scan, c.banks, n);
   c.scan.chosenPreset = 0;
   ScanBank& bank = c.banks[n];
   PromptData& p = c.prompts;
@@ -80,51 +83,57 @@ std::string bankLine(const ScanBank& bank, int n) {
   return line;
 }
 
-void loadBank(ScanContext& c, int n) {
-  if (!c.scan.bankScan) {
+void loadBank(ScanState& s, const BankTable& banks, int n) {
+  if (!s.bankScan) {
     return;
   }
-  const ScanBank& bank = c.banks[clampBank(n)];
-  PromptData& p = c.prompts;
+  const ScanBank& bank = banks[clampBank(n)];
+  PromptData& p = s.range;
   p.bankDescription = bank.description;
   p.scanLowText = bank.lowText;
   p.scanLow = basicVal(bank.lowText);
   p.scanHighText = bank.highText;
   p.scanHigh = basicVal(bank.highText);
-  p.scanIncrementText = bank.incrementText;
-  p.scanIncrement = basicVal(bank.incrementText);
-  c.currentMode = bank.mode;
-  c.scan.currentFrequency = p.scanLow;
-  if (c.scan.downArrowLast) {
-    c.scan.currentFrequency = p.scanHigh;
-    c.scan.downArrowLast = false;
+  // A bank stored without a step would hold the scan on one channel: it
+  // keeps the step in force.
+  double increment = basicVal(bank.incrementText);
+  if (increment > 0) {
+    p.scanIncrementText = bank.incrementText;
+    p.scanIncrement = increment;
   }
+  s.currentMode = bank.mode;
+  s.stepBase = p.scanLow;
+  if (s.downLastKey) {
+    s.stepBase = p.scanHigh;
+    s.downLastKey = false;
+  }
+  s.rangeStep = 0;
+  placeOnStep(s);
 }
 
-void nextSelectedBank(ScanContext& c) {
-  ScanMenuState& s = c.scan;
-  int bank = s.currentBank;
+void nextSelectedBank(ScanState& s, BankTable& banks) {
+  int bank = std::clamp(s.currentBank, 0, kBankCount);
   for (int unselected = 0;; ++unselected) {
     bank = bank % kBankCount + 1;
-    if (c.banks[bank].selected != 0) {
+    if (banks[bank].selected != 0) {
       break;
     }
     if (unselected + 1 >= kBankCount) {
       bank = 1;
-      c.banks[1].selected = 1;
+      banks[1].selected = 1;
       break;
     }
   }
   s.currentBank = bank;
   s.channelIndex = 0;
   s.stepIndex = 0;
-  loadBank(c, bank);
+  loadBank(s, banks, bank);
 }
 
 void editBanks(ScanContext& c) {
   Shell& sh = c.sh;
-  ScanMenuState& s = c.scan;
-  s.bankScan = true;
+  ScanMenuState& s = c.menus;
+  c.scan.bankScan = true;
   s.bankCursor = s.bankCursor < 1 ? 1 : clampBank(s.bankCursor);
   openWindow(sh, 2, 3, 22, 18, 76, true);
   const auto& folder = sh.platform.workDir;
@@ -155,7 +164,7 @@ void editBanks(ScanContext& c) {
   }
   saveBanks(folder, c.banks);
   closeWindow(sh);
-  nextSelectedBank(c);
+  nextSelectedBank(c.scan, c.banks);
 }
 
 }  // namespace tb

@@ -7,8 +7,10 @@
 #include "platform/program_error.h"
 #include "radio/detection.h"
 #include "radio/opto_tones.h"
+#include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
+#include "scan/scan_banks.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
 #include "scan/scan_spectrum.h"
@@ -33,6 +35,11 @@ constexpr double kPausedSlice = 1.0;
 /// I/O errors in a row that a reading repeats silently before the radio
 /// counts as gone.
 constexpr int kSilentIoRepeats = 3;
+/// A radio without a link (the simulated one) answers at once, so nothing
+/// paces the scan: each channel it tunes waits this long in the key poll.
+constexpr double kUnlinkedChannelSeconds = 0.05;
+/// How long a logging message stays on row 22.
+constexpr double kLogMessageSeconds = 2.0;
 
 double monoNow(ScanEnv& env) { return env.sh.platform.clock.monotonic(); }
 
@@ -207,6 +214,33 @@ void discardWaiting(ScanEnv& env) {
   }
 }
 
+LogContext logContextFor(ScanEnv& env) {
+  ScanState& s = env.scan;
+  return LogContext{env.sh,
+                    env.files,
+                    env.bypass,
+                    env.spectrum,
+                    s.range,
+                    env.log,
+                    env.radio.radioKind,
+                    s.scanKind == 2,
+                    [&env](int record) { countHit(env, record); }};
+}
+
+/// The log's row-22 messages come down with the display refresh like the
+/// scan's own: a duplicate message 2 seconds after it went up; a logging
+/// line only restarts the time of a message still waiting to come down.
+void followLogMessage(ScanEnv& env, double shownBefore) {
+  HitLogState& log = env.log;
+  const double until = env.sh.platform.clock.monotonic() + kLogMessageSeconds;
+  if (log.messageNeedsClearing) {
+    env.screen.messageUntil = until;
+    log.messageNeedsClearing = false;
+  } else if (env.screen.messageUntil > 0 && log.messageShownAt != shownBefore) {
+    env.screen.messageUntil = until;
+  }
+}
+
 void nextRecord(ScanEnv& env) {
   ScanState& s = env.scan;
   int count =
@@ -256,9 +290,35 @@ void scanSetRemote(ScanEnv& env, int fromState) {
             [&] { SetRemoteState(env.sh, env.radio); });
 }
 
-int logHit(ScanEnv& env, int /*level*/) {
-  ++env.scan.hitsLogged;
-  return env.scan.scanKind == 1 ? env.scan.currentRecord : 0;
+int logHit(ScanEnv& env, int level, bool byHand) {
+  ScanState& s = env.scan;
+  ++s.hitsLogged;
+  LogContext c = logContextFor(env);
+  HitChannel channel;
+  channel.frequencyText = s.currentFrequencyText;
+  channel.mode = s.currentMode;
+  channel.attenuator = s.attenuator;
+  channel.bandwidth = s.bandwidth;
+  channel.agc = s.agc;
+  channel.incrementText = s.range.scanIncrementText;
+  channel.signalLevel = level;
+  channel.channelIndex = s.channelIndex;
+  channel.toneText = env.radio.families.opto.lastToneText;
+  const double shownBefore = env.log.messageShownAt;
+  std::optional<int> record = logHit(c, channel, byHand);
+  followLogMessage(env, shownBefore);
+  if (record) {
+    return *record;
+  }
+  // Nothing logged: a record scan's hit still belongs to the record.
+  return s.scanKind == 1 ? s.currentRecord : 0;
+}
+
+void chooseScanLogMode(ScanEnv& env) {
+  LogContext c = logContextFor(env);
+  chooseLogMode(c);
+  env.screen.logLabel = std::string(logLabel(env.log.logMode));
+  drawPauseLine(env);
 }
 
 void countHit(ScanEnv& env, int record) {
@@ -320,6 +380,9 @@ void tuneCurrent(ScanEnv& env, bool priorityVisit) {
     }
   });
   s.bypassed = radio.tuning.skipped;
+  if (!kindHasLink(radio.radioKind) && !keyWaiting(env.sh)) {
+    timedWait(env.sh, kUnlinkedChannelSeconds);
+  }
 }
 
 void watchChannel(ScanEnv& env) {
@@ -545,29 +608,6 @@ void samplePriorityBusy(ScanEnv& env, bool insideActivity) {
   s.priorityDisplaced = true;
 }
 
-void loadBank(ScanEnv& env, int n) {
-  ScanState& s = env.scan;
-  const ScanBank& b = env.banks[std::clamp(n, 1, kBankCount)];
-  PromptData& r = s.range;
-  r.scanLowText = b.lowText;
-  r.scanLow = basicVal(b.lowText);
-  r.scanHighText = b.highText;
-  r.scanHigh = basicVal(b.highText);
-  double inc = basicVal(b.incrementText);
-  if (inc > 0) {
-    r.scanIncrementText = b.incrementText;
-    r.scanIncrement = inc;
-  }
-  s.currentMode = b.mode;
-  s.stepBase = r.scanLow;
-  if (s.downLastKey) {
-    s.stepBase = r.scanHigh;
-    s.downLastKey = false;
-  }
-  s.rangeStep = 0;
-  placeOnStep(s);
-}
-
 void endOfPass(ScanEnv& env) {
   ScanState& s = env.scan;
   if (!s.bankScan) {
@@ -577,19 +617,7 @@ void endOfPass(ScanEnv& env) {
     spectrumPassEnded(env);
     return;
   }
-  int unselected = 0;
-  for (;;) {
-    s.currentBank = s.currentBank >= kBankCount ? 1 : s.currentBank + 1;
-    s.channelIndex = 0;
-    s.stepIndex = 0;
-    if (env.banks[s.currentBank].selected != 0) {
-      break;
-    }
-    if (++unselected >= kBankCount) {
-      env.banks[1].selected = 1;
-    }
-  }
-  loadBank(env, s.currentBank);
+  nextSelectedBank(s, env.banks);
 }
 
 void manualStep(ScanEnv& env, int direction) {
@@ -652,16 +680,6 @@ void pausedWatch(ScanEnv& env) {
 void prepareRangeScan(ScanEnv& env) {
   ScanState& s = env.scan;
   PromptData& r = s.range;
-  int k = env.radio.radioKind;
-  if (((k >= 6 && k <= 9) || (k >= 11 && k <= 30)) && r.scanIncrement > 0) {
-    if ((r.scanHigh - r.scanLow) / r.scanIncrement > kMaxRangeSteps) {
-      r.scanHigh = r.scanLow + kMaxRangeSteps * r.scanIncrement;
-      std::string text = numberText(r.scanHigh);
-      r.scanHighText = text.substr(text[0] == ' ' ? 1 : 0);
-    }
-    s.stepCount = static_cast<int>(
-        std::lround((r.scanHigh - r.scanLow) / r.scanIncrement));
-  }
   PresetBand& last = env.presets[kPresetCount];
   last.description = "Lst Active Srch";
   last.lowText = r.scanLowText;
@@ -671,7 +689,12 @@ void prepareRangeScan(ScanEnv& env) {
   if (s.bankScan) {
     endOfPass(env);
   }
-  s.stepBase = r.scanLow;
+  tuneLowerEnd(env);
+}
+
+void tuneLowerEnd(ScanEnv& env) {
+  ScanState& s = env.scan;
+  s.stepBase = s.range.scanLow;
   s.rangeStep = 0;
   placeOnStep(s);
   ScanChecks checks(env, false);

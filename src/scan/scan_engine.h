@@ -14,10 +14,14 @@ ListenResult listenStep(ScanEnv& env);
 /// commands; ScanState::remoteState keeps the scan's side of it.
 void scanSetRemote(ScanEnv& env, int fromState);
 
-/// Where a hit is logged. Logging to the file arrives with the logging
-/// modes; until then a hit is only counted here (ScanState::hitsLogged).
-/// Returns the record the hit belongs to (0 for none).
-int logHit(ScanEnv& env, int level);
+/// Logs the channel as the logging mode says (prompts, duplicate checks,
+/// the RANDOM log store) and counts it in ScanState::hitsLogged. Returns
+/// the record the hit belongs to: the one logged to or refreshed, else in
+/// a record scan the record being visited, else 0. `byHand` is key "M":
+/// only a refreshed duplicate is counted then, by the log itself.
+int logHit(ScanEnv& env, int level, bool byHand = false);
+/// The logging mode window (key "L"); the legend follows the new mode.
+void chooseScanLogMode(ScanEnv& env);
 /// The hit tally of the record or step; counts (ScanState::hitsCounted).
 void countHit(ScanEnv& env, int record);
 
@@ -48,17 +52,18 @@ void samplePriorityLoop(ScanEnv& env);
 void samplePriorityBusy(ScanEnv& env, bool insideActivity);
 /// A pass ended: the pass counter, or the next selected bank.
 void endOfPass(ScanEnv& env);
-/// Loads bank n into the range.
-void loadBank(ScanEnv& env, int n);
 /// Up (+1) or Down (-1) by one increment, wrapping at the range's ends,
 /// then tunes.
 void manualStep(ScanEnv& env, int direction);
 /// While paused: the channel is still watched until a key is waiting.
 void pausedWatch(ScanEnv& env);
 
-/// Range set-up once the range is known: the increment limit and
-/// stepCount, preset 30, the first bank; then tunes scanLow.
+/// Range set-up once the range is known (and held to the tally by the
+/// set-up screen): preset 30, the first bank; then tuneLowerEnd.
 void prepareRangeScan(ScanEnv& env);
+/// Tunes scanLow, shows the legend and starts the step counters at 0 (key
+/// "4" starts here, without the set-up).
+void tuneLowerEnd(ScanEnv& env);
 /// The range scan loop; returns when the user leaves.
 ScanExit runRangeScan(ScanEnv& env);
 /// The record scan loop over the selected records.

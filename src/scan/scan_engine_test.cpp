@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 
+#include "scan/hit_logging.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_test_support.h"
 #include "shell/menu_entry.h"
@@ -67,27 +69,24 @@ TEST(RangeScan, ThousandsOfPassesStartExactlyAtTheLowerEnd) {
   }
 }
 
-TEST(RangeScan, SetUpHoldsMostKindsToSixThousandIncrements) {
-  struct Case {
-    int kind;
-    bool cut;
-  } cases[] = {{8, true}, {24, true}, {6, true}, {5, false}, {31, false}};
-  for (const Case& c : cases) {
-    ScanRig rig(c.kind);
-    rig.scan.stepCount = 77;
-    rig.range(100.0, 100.0 + 7000 * 0.005, 0.005);
-    prepareRangeScan(rig.env);
-    SCOPED_TRACE(c.kind);
-    if (c.cut) {
-      EXPECT_TRUE(near(rig.scan.range.scanHigh, 130.0));
-      EXPECT_EQ(rig.scan.range.scanHighText, "130");
-      EXPECT_EQ(rig.scan.stepCount, 6000);
+// The full set-up keeps the range as the last search; key "4" starts at the
+// lower end and leaves the presets alone.
+TEST(RangeScan, SetUpKeepsTheLastSearchTheQuickStartDoesNot) {
+  for (bool setUp : {true, false}) {
+    ScanRig rig;
+    rig.presets[30] = PresetBand{"OLD", "1.", "2.", ".1", 16};
+    rig.range(100.0, 135.0, 0.005);
+    if (setUp) {
+      prepareRangeScan(rig.env);
     } else {
-      EXPECT_TRUE(near(rig.scan.range.scanHigh, 135.0));
-      EXPECT_EQ(rig.scan.stepCount, 77);
+      tuneLowerEnd(rig.env);
     }
-    EXPECT_EQ(rig.presets[30].description, "Lst Active Srch");
-    EXPECT_EQ(rig.presets[30].lowText, "100");
+    SCOPED_TRACE(setUp);
+    EXPECT_EQ(rig.presets[30].description, setUp ? "Lst Active Srch" : "OLD");
+    EXPECT_EQ(rig.presets[30].lowText, setUp ? "100" : "1.");
+    ASSERT_FALSE(rig.tunes.empty());
+    EXPECT_TRUE(near(rig.tunes[0], 100.0));
+    EXPECT_EQ(rig.scan.stepIndex, 0);
   }
 }
 
@@ -320,6 +319,150 @@ TEST(RecordScan, EveryRecordDeselectedSelectsRecordOneAndScansIt) {
   for (double t : rig.tunes) {
     EXPECT_TRUE(near(t, 162.55));
   }
+}
+
+// A signal on each of `busy` for the first six readings of its first
+// watch; every later visit is quiet.
+std::function<char(double, int)> busyOnce(ScanRig& rig,
+                                          std::vector<double> busy) {
+  auto watches = std::make_shared<std::vector<int>>(busy.size(), 0);
+  return [&rig, busy, watches](double f, int reading) {
+    (void)rig;
+    for (size_t i = 0; i < busy.size(); ++i) {
+      if (near(f, busy[i])) {
+        if (reading == 1) {
+          ++(*watches)[i];
+        }
+        return (*watches)[i] == 1 && reading <= 6 ? 'K' : '%';
+      }
+    }
+    return '%';
+  };
+}
+
+// Hits of a running range scan go into the file as the logging mode says.
+TEST(ScanLogging, HitsOfARangeScanLandInTheFile) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool lockOutTheFirst;  // 146.0125 (channel 1) is a known birdie
+    bool firstInFile;      // 146.0125 is already record 1
+    std::vector<std::string> frequencies;
+    long counted;
+  };
+  const Case cases[] = {
+      {"auto", logmode::kAuto, false, false, {"0146.01250", "0146.03750"}, 2},
+      // With lockout on, a flagged channel is passed over: no hit, no log.
+      {"birdie lockout", logmode::kAuto, true, false, {"0146.03750"}, 1},
+      {"duplicate refreshed",
+       logmode::kAutoDupeFrequency,
+       false,
+       true,
+       {"0146.01250", "0146.03750"},
+       2},
+      {"off", logmode::kOff, false, false, {}, 2},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    SCOPED_TRACE(c.what);
+    rig.log.logMode = c.mode;
+    setStampOption(rig.bypass, true);
+    if (c.lockOutTheFirst) {
+      rig.bypass.entries[29] = "1";
+      rig.spectrum.birdieFlags[1] = 1;
+    }
+    FrequencyFile& f = rig.files.file;
+    if (c.firstInFile) {
+      f.recordCount = 1;
+      f.record(1).frequency = "0146.01250";
+      f.record(1).description = "SIMPLEX";
+      f.record(1).selected = 0;
+    }
+    rig.signal = busyOnce(rig, {146.0125, 146.0375});
+    // The duplicate message is seen while the scan goes on.
+    bool sawDuplicate = false;
+    rig.onReading = [&] {
+      sawDuplicate =
+          sawDuplicate || rig.sh().screen.rowText(22).find(
+                              "Duplicate Found at # 0 ") != std::string::npos;
+    };
+    rig.range(146.0, 146.05, 0.0125);
+    rig.endAfter(8);
+    runRange(rig);
+    ASSERT_EQ(f.recordCount, static_cast<int>(c.frequencies.size()));
+    for (size_t i = 0; i < c.frequencies.size(); ++i) {
+      const FrequencyRecord& rec = f.record(static_cast<int>(i) + 1);
+      EXPECT_EQ(rec.frequency, c.frequencies[i]) << i;
+      EXPECT_EQ(rec.selected, 1) << i;
+      // "HH:MMAMMM-DD" from the program's clock.
+      EXPECT_EQ(rec.stamp.size(), 12u) << i;
+      EXPECT_EQ(rec.stamp.substr(9, 1), "-") << i;
+    }
+    EXPECT_EQ(f.modified, c.mode != logmode::kOff);
+    EXPECT_EQ(rig.scan.hitsCounted, c.counted);
+    EXPECT_EQ(sawDuplicate, c.firstInFile);
+    if (c.firstInFile) {
+      EXPECT_EQ(f.record(1).description, "SIMPLEX");
+      // The display took the message down again 2 seconds later.
+      EXPECT_EQ(rig.sh().screen.rowText(22).find("Duplicate"),
+                std::string::npos);
+    }
+  }
+}
+
+// The hit's record is what the tally is given: the new record, the
+// refreshed duplicate, or (nothing logged) none in a range scan.
+TEST(ScanLogging, LogHitGivesTheRecordTheHitBelongsTo) {
+  ScanRig rig;
+  rig.range(146.0, 147.0, 0.0125);
+  rig.endAfter(1e6);
+  prepareRangeScan(rig.env);
+  EXPECT_EQ(logHit(rig.env, 5), 0);
+  rig.log.logMode = logmode::kAuto;
+  EXPECT_EQ(logHit(rig.env, 5), 1);
+  EXPECT_EQ(logHit(rig.env, 5), 2);
+  rig.log.logMode = logmode::kAutoDupeFrequency;
+  EXPECT_EQ(logHit(rig.env, 5), 1);
+  EXPECT_EQ(rig.files.file.recordCount, 2);
+  EXPECT_EQ(rig.files.file.record(1).frequency, "0146.00000");
+}
+
+// Mode 2 asks for a description; Esc there during a range scan takes the
+// new record back.
+TEST(ScanLogging, EscAtTheDescriptionWithdrawsTheRecord) {
+  ScanRig rig;
+  rig.log.logMode = logmode::kManual;
+  rig.signal = busyOnce(rig, {146.0125});
+  rig.range(146.0, 146.05, 0.0125);
+  // The hit ends within a second; the prompt is up when Esc comes.
+  rig.keyAfter(1.5, key::kEsc);
+  rig.endAfter(3);
+  runRange(rig);
+  EXPECT_EQ(rig.scan.hitsLogged, 1);
+  EXPECT_EQ(rig.files.file.recordCount, 0);
+  EXPECT_EQ(rig.files.file.record(1).frequency, "");
+  // The scan went on past the channel after the prompt.
+  EXPECT_GT(rig.tunes.size(), 3u);
+}
+
+// "L" picks the mode (the legend follows), "M" logs the channel by hand.
+TEST(ScanLogging, LPicksTheModeAndMLogsTheChannelByHand) {
+  ScanRig rig;
+  rig.range(146.0, 146.05, 0.0125);
+  rig.keyAfter(0.3, ' ');  // pause on a channel
+  rig.keyAfter(0.3, 'L');
+  rig.keyAfter(0.2, '1');
+  rig.keyAfter(0.3, 'M');
+  rig.endAfter(0.5);
+  runRange(rig);
+  EXPECT_EQ(rig.log.logMode, logmode::kAuto);
+  EXPECT_NE(rig.sh().screen.rowText(25).find("L=Log  ON"), std::string::npos)
+      << rig.sh().screen.rowText(25);
+  ASSERT_EQ(rig.files.file.recordCount, 1);
+  EXPECT_EQ(rig.files.file.record(1).frequency,
+            formatFrequency(rig.scan.currentFrequencyText).substr(0, 10));
+  // A log by hand counts nothing.
+  EXPECT_EQ(rig.scan.hitsCounted, 0);
 }
 
 TEST(ScanKeys, SlowAndFastStepThroughTheDwellTable) {

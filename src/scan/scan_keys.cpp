@@ -366,12 +366,14 @@ void handleScanKey(ScanEnv& env, int key) {
         }
       }
       return;
-    case 'M': {
-      int record = logHit(env, 3);
-      (void)record;
-      env.files.file.tallyChanged = 1;
+    case 'L':
+      chooseScanLogMode(env);
       return;
-    }
+    case 'M':
+      // A log by hand counts nothing itself (the log counts a refreshed
+      // duplicate).
+      logHit(env, 3, true);
+      return;
     case 'F':
       if (env.special != nullptr) {
         // Its window is saved: the panel (and the chart) come back as they
@@ -445,9 +447,9 @@ void handleScanKey(ScanEnv& env, int key) {
         keypadPanelKey(env, key);
         return;
       }
-      // The list editor (F9, F10), the logging window ("L"), duplex
-      // listening ("+", "-", "O") and the scanner interface's keys belong to
-      // screens that are not in this program yet.
+      // The list editor (F9, F10), duplex listening ("+", "-", "O") and the
+      // scanner interface's keys belong to screens that are not in this
+      // program yet.
       return;
   }
 }

@@ -85,8 +85,10 @@ MenuEntry dispatchScanMenuKey(ScanContext& c, int key) {
     // The single-frequency screen is not part of the program yet.
     return MenuEntry::kResume;
   }
-  if (key == '4' && (c.prompts.scanLow == 0 || c.prompts.scanHigh == 0)) {
-    // No range has been set up yet: nothing to scan between.
+  if (key == '4' && (c.prompts.scanLow == 0 || c.prompts.scanHigh == 0 ||
+                     !(c.prompts.scanIncrement > 0))) {
+    // No range has been set up yet: nothing to scan between (a stored range
+    // without a step would hold the scan on one channel).
     return MenuEntry::kResume;
   }
   if (c.drawScanScreen) {

@@ -9,6 +9,7 @@
 #include "radio/radio_state.h"
 #include "scan/hit_logging.h"
 #include "scan/scan_menu_state.h"
+#include "scan/scan_state.h"
 #include "shell/config_record.h"
 #include "shell/menu_entry.h"
 #include "shell/prompts.h"
@@ -25,16 +26,22 @@ struct ScanContext {
   RadioState& radio;
   ConfigRecord& config;
   FilesState& files;
+  /// The range being set up: the scan state's own (ScanState::range), so
+  /// that the scan loops run what the prompts stored.
   PromptData& prompts;
   PresetTable& presets;
   BankTable& banks;
   /// Special-function settings (time stamping, birdie lockout).
   BypassList& settings;
   SpectrumTally& spectrum;
+  /// Increments of the range, kept with the step tally.
   int& stepCount;
-  ScanMenuState& scan;
+  /// The scan engine's state: the bank being scanned, the preset chosen,
+  /// the record search.
+  ScanState& scan;
+  ScanMenuState& menus;
   HitLogState& log;
-  /// The mode the scan tunes with.
+  /// The mode the scan tunes with (ScanState::currentMode).
   int& currentMode;
   /// The scan loops the set-up screens start; the main menu returns when
   /// they end. Unset, a set-up ends at the main menu with the range ready.
@@ -42,6 +49,8 @@ struct ScanContext {
   std::function<MenuEntry()> runRecordScan;
   /// Draws the scan screen before a scan key is served.
   std::function<void()> drawScanScreen;
+  /// Key "4": the range scan as the range stands (no set-up steps).
+  std::function<MenuEntry()> runQuickRangeScan;
   /// The spectrum display: its erase question belongs to the range set-up.
   SpectrumDisplay* spectrumDisplay = nullptr;
 };
@@ -63,6 +72,12 @@ MenuEntry dispatchScanMenuKey(ScanContext& c, int key);
 /// the selected banks) and starts the range scan.
 MenuEntry setUpRangeScan(ScanContext& c);
 
+/// The range set-up from its second step, without starting the scan: the
+/// range scan's counters, then the questions unless banks are scanned.
+/// Enter while scanning a range comes back here. Esc at a question leaves
+/// for the main menu (RestartRequest).
+void askRangeSetUp(ScanContext& c);
+
 /// Main menu "4": scans the range last set up, without questions.
 MenuEntry quickRangeScan(ScanContext& c);
 
@@ -78,22 +93,14 @@ int choosePreset(ScanContext& c);
 /// Limits a range to 6000 steps on the radios that keep a tally of each
 /// step, and computes the step count.
 void limitRange(ScanContext& c);
-
-/// Keeps the range as preset 30, "Lst Active Srch".
-void storeLastSearch(ScanContext& c);
+/// The same on a range, for the radio kind; `stepCount` is the tally's.
+void limitRange(PromptData& range, int radioKind, int& stepCount);
 
 /// Main menu "9": the scan-bank window (select, edit, save on leaving).
 void editBanks(ScanContext& c);
 
 /// The text of bank n's line in the bank window (55 characters).
 std::string bankLine(const ScanBank& bank, int n);
-
-/// Copies bank n into the range (when banks are scanned).
-void loadBank(ScanContext& c, int n);
-
-/// Moves to the next selected bank and loads it; with none selected, bank
-/// 1 becomes selected.
-void nextSelectedBank(ScanContext& c);
 
 /// Main menu "5": the disk-file scan of the records (or the RANDOM store).
 MenuEntry setUpRecordScan(ScanContext& c);

@@ -6,8 +6,10 @@
 
 #include "files/companion_files.h"
 #include "platform/fake_serial_port.h"
+#include "radio/radio_link.h"
 #include "scan/menus_test_support.h"
 #include "scan/record_search.h"
+#include "scan/scan_banks.h"
 
 namespace tb {
 namespace {
@@ -90,7 +92,6 @@ TEST(RangeSetUp, KilohertzRuleIncrementAndMode) {
   for (const Case& k : cases) {
     MenuRig r;
     useIcR7100(r);
-    r.radio.tuning.mode = 16;
     bool started = false;
     auto c = r.context();
     c.runRangeScan = [&] {
@@ -106,12 +107,63 @@ TEST(RangeSetUp, KilohertzRuleIncrementAndMode) {
     EXPECT_EQ(r.prompts.scanLowText, k.lowText) << k.keys;
     EXPECT_EQ(r.prompts.scanHighText, k.highText) << k.keys;
     EXPECT_EQ(r.prompts.scanIncrementText, k.incrementText) << k.keys;
-    EXPECT_EQ(r.radio.tuning.mode, k.mode) << k.keys;
+    EXPECT_EQ(r.scan.currentMode, k.mode) << k.keys;
     EXPECT_EQ(r.scan.currentFrequency, k.low);
-    EXPECT_EQ(r.presets[30].description, "Lst Active Srch");
-    EXPECT_EQ(r.presets[30].lowText, k.lowText);
     EXPECT_EQ(r.stepCount,
               static_cast<int>(std::lround((k.high - k.low) / k.increment)));
+  }
+}
+
+// A Kenwood is put on VFO A before a range is scanned ("2" and "4"), and
+// not while a bank is edited.
+TEST(RangeSetUp, AKenwoodScansOnVfoA) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool vfoA;
+  };
+  const Case cases[] = {
+      {"2", "146\r147\r.005\r1", true},
+      {"4", "", true},
+      {"bank edit", "E146\r147\r.005\r1two metres\r\x1b", false},
+  };
+  for (const Case& k : cases) {
+    MenuRig r;
+    r.radio.radioKind = kind::kKenwood;
+    r.config.radioKind = kind::kKenwood;
+    r.radio.link.comPorts.com1 = "/dev/fake1";
+    std::string sent;
+    r.radio.link.makePort = [&] {
+      auto p = std::make_unique<FakeSerialPort>(r.rig.clock);
+      p->lines.present = false;
+      p->onWrite = [&sent](FakeSerialPort& port, std::string_view bytes) {
+        sent += bytes;
+        if (bytes == "ID;") {
+          port.deliver("ID009;");
+        }
+      };
+      return std::unique_ptr<SerialPort>(std::move(p));
+    };
+    r.prompts.scanLow = 146;
+    r.prompts.scanHigh = 147;
+    r.prompts.scanIncrement = 0.005;
+    auto c = r.context();
+    c.runRangeScan = c.runQuickRangeScan = [] { return MenuEntry::kRestart; };
+    r.rig.console.type(k.keys);
+    SCOPED_TRACE(k.what);
+    if (std::string(k.what) == "2") {
+      setUpRangeScan(c);
+    } else if (std::string(k.what) == "4") {
+      quickRangeScan(c);
+    } else {
+      OpenRadioLink(r.shell(), r.radio, r.config);
+      editBanks(c);
+      EXPECT_EQ(r.banks[1].description, "two metres");
+    }
+    // "FR0;" or, for the older models, "FN0;".
+    bool vfoA = sent.find("FR0;") != std::string::npos ||
+                sent.find("FN0;") != std::string::npos;
+    EXPECT_EQ(vfoA, k.vfoA) << sent;
   }
 }
 
@@ -143,6 +195,33 @@ TEST(RangeSetUp, RangesOfTalliedRadiosAreHeldTo6000Steps) {
   EXPECT_EQ(r.stepCount, 6000);
 }
 
+TEST(RangeSetUp, MostKindsAreHeldToSixThousandIncrements) {
+  struct Case {
+    int kind;
+    bool cut;
+  } cases[] = {{8, true}, {24, true}, {6, true}, {5, false}, {31, false}};
+  for (const Case& k : cases) {
+    MenuRig r;
+    r.radio.radioKind = k.kind;
+    r.stepCount = 77;
+    r.prompts.scanLow = 100;
+    r.prompts.scanHigh = 100 + 7000 * 0.005;
+    r.prompts.scanHighText = "135";
+    r.prompts.scanIncrement = 0.005;
+    auto c = r.context();
+    limitRange(c);
+    SCOPED_TRACE(k.kind);
+    if (k.cut) {
+      EXPECT_NEAR(r.prompts.scanHigh, 130.0, 1e-9);
+      EXPECT_EQ(r.prompts.scanHighText, "130");
+      EXPECT_EQ(r.stepCount, 6000);
+    } else {
+      EXPECT_NEAR(r.prompts.scanHigh, 135.0, 1e-9);
+      EXPECT_EQ(r.stepCount, 77);
+    }
+  }
+}
+
 TEST(Presets, AKeyLoadsTheBandAndStartsTheScan) {
   MenuRig r;
   useIcR7100(r);
@@ -164,8 +243,7 @@ TEST(Presets, AKeyLoadsTheBandAndStartsTheScan) {
   EXPECT_DOUBLE_EQ(r.prompts.scanLow, 144);
   EXPECT_DOUBLE_EQ(r.prompts.scanHigh, 148);
   EXPECT_DOUBLE_EQ(r.prompts.scanIncrement, 0.005);
-  EXPECT_EQ(r.radio.tuning.mode, 26);
-  EXPECT_EQ(r.presets[30].lowText, "144.");
+  EXPECT_EQ(r.scan.currentMode, 26);
   EXPECT_TRUE(r.shell().windows.empty());
 }
 
@@ -189,7 +267,7 @@ TEST(Banks, EnterSelectsAndMovesOnBank15WrapsToBank1) {
   r.rig.console.extended(72);  // Up: from bank 1 to bank 15
   r.rig.console.type("\r\x1b");
   editBanks(c);
-  EXPECT_EQ(r.scan.bankCursor, 1);
+  EXPECT_EQ(r.menus.bankCursor, 1);
   EXPECT_EQ(r.banks[15].selected, 1);
   EXPECT_TRUE(r.scan.bankScan);
   // Leaving saved the banks and loaded the first selected one.
@@ -227,7 +305,7 @@ TEST(Banks, EnterLeavesABankWithoutRangeUnselected) {
   r.rig.console.type("\r\x1b");
   editBanks(c);
   EXPECT_EQ(r.banks[1].selected, 1) << "with none selected, bank 1 is taken";
-  EXPECT_EQ(r.scan.bankCursor, 2);
+  EXPECT_EQ(r.menus.bankCursor, 2);
   EXPECT_EQ(bankLine(r.banks[3], 3), "   3-" + std::string(50, ' '));
 }
 
@@ -236,17 +314,16 @@ TEST(Banks, TheCycleVisitsSelectedBanksAndStartsAtTheTopAfterDown) {
   r.scan.bankScan = true;
   r.banks[3] = ScanBank{"A", "0100.00000", "0101.00000", 16, ".0100", 1};
   r.banks[7] = ScanBank{"B", "0200.00000", "0201.00000", 16, ".0100", 1};
-  auto c = r.context();
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
-    nextSelectedBank(c);
+    nextSelectedBank(r.scan, r.banks);
     seen.push_back(r.scan.currentBank);
   }
   EXPECT_EQ(seen, (std::vector<int>{3, 7, 3}));
-  r.scan.downArrowLast = true;
-  nextSelectedBank(c);
+  r.scan.downLastKey = true;
+  nextSelectedBank(r.scan, r.banks);
   EXPECT_DOUBLE_EQ(r.scan.currentFrequency, 201);
-  EXPECT_FALSE(r.scan.downArrowLast);
+  EXPECT_FALSE(r.scan.downLastKey);
 }
 
 TEST(ScanKeys, KeysWithNothingToScanLeaveTheMenu) {
@@ -308,19 +385,19 @@ TEST(RecordSearch, PromptAsksTheTimeOnlyWithStamping) {
   auto c = r.context();
   r.rig.console.type("wx\r");
   EXPECT_TRUE(toggleRecordSearch(c));
-  EXPECT_TRUE(r.scan.search.on);
+  EXPECT_TRUE(r.scan.searchActive);
   EXPECT_EQ(r.files.file.searchText, "WX");
   EXPECT_FALSE(toggleRecordSearch(c));
-  EXPECT_FALSE(r.scan.search.on);
+  EXPECT_FALSE(r.scan.searchActive);
 
   setStampOption(r.settings, true);
   r.rig.console.type("\r09:4\r");
   EXPECT_TRUE(toggleRecordSearch(c));
-  EXPECT_EQ(r.scan.search.timeText, "09:4");
-  r.scan.search.on = false;
+  EXPECT_EQ(r.menus.searchTimeText, "09:4");
+  r.scan.searchActive = false;
   r.rig.console.type("\r\x1b");
   EXPECT_FALSE(toggleRecordSearch(c));
-  EXPECT_FALSE(r.scan.search.on);
+  EXPECT_FALSE(r.scan.searchActive);
 }
 
 }  // namespace

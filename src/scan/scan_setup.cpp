@@ -16,9 +16,6 @@ namespace tb {
 
 namespace {
 
-/// Frequencies above this are taken as kHz.
-constexpr double kKilohertzAbove = 2200;
-
 /// The scan screen's lifetime: drawn and hooked into the tuning display on
 /// entry; unhooked and its settings stored on every way out (Esc, a
 /// prompt's Esc, the error handler's way to the menu).
@@ -31,6 +28,7 @@ class ScanSession {
     env.scan.paused = false;
     env.scan.running = true;
     env.sh.statusLineOff = true;
+    env.screen.logLabel = std::string(logLabel(env.log.logMode));
     drawScanScreen(env);
     installScanDisplay(env);
     env.screen.rateSince = env.sh.platform.clock.monotonic();
@@ -59,88 +57,20 @@ class ScanSession {
   ScanEnv& env_;
 };
 
-/// Opens the link and takes the radio under PC control.
+/// Opens the link (unless the set-up already did) and takes the radio under
+/// PC control.
 void takeRadio(ScanEnv& env) {
-  withRetry(env.sh, env.errors, "OpenRadioLink",
-            [&] { OpenRadioLink(env.sh, env.radio, env.config); });
+  if (!radioLinkOpen(env.radio)) {
+    withRetry(env.sh, env.errors, "OpenRadioLink",
+              [&] { OpenRadioLink(env.sh, env.radio, env.config); });
+  }
   env.scan.remoteLatch = false;
   scanSetRemote(env, 0);
 }
 
-void kilohertzRule(std::string& text, double& value, bool addPoint) {
-  if (value > kKilohertzAbove) {
-    value *= 0.001;
-    text = numberText(value);
-  }
-  if (addPoint && text.find('.') == std::string::npos) {
-    text += ".";
-  }
-}
-
-/// The three range questions. Esc at any of them leaves for the main menu
-/// (the prompt throws), keeping what was already answered.
-void askRange(ScanEnv& env) {
-  Shell& sh = env.sh;
-  PromptData& r = env.scan.range;
-  for (;;) {
-    askPrompt(sh, r, 1);
-    // "P" would open the preset list, which the scan menus bring; until
-    // then the question is asked again.
-    const std::string& answer = sh.fieldResult;
-    if (answer.empty() || (answer[0] != 'P' && answer[0] != 'p')) {
-      break;
-    }
-  }
-  kilohertzRule(r.scanLowText, r.scanLow, true);
-  for (;;) {
-    askPrompt(sh, r, 3);
-    kilohertzRule(r.scanHighText, r.scanHigh, false);
-    if (r.scanLow <= r.scanHigh) {
-      break;
-    }
-  }
-  if (basicVal(r.scanIncrementText) == 0) {
-    r.scanIncrementText = ".0001";
-  }
-  askPrompt(sh, r, 4);
-}
-
-MenuEntry scanRange(ScanEnv& env, bool ask) {
-  ScanSession session(env);
-  ScanState& s = env.scan;
-  takeRadio(env);
-  for (;;) {
-    s.scanKind = 2;
-    s.channelIndex = 0;
-    s.stepIndex = 0;
-    s.chosenPreset = 0;
-    if (ask && !s.bankScan) {
-      askRange(env);
-      // The questions' box sat over the panel: the panel comes back whole.
-      drawScanScreen(env);
-      installScanDisplay(env);
-    }
-    s.leaveRequested = false;
-    prepareRangeScan(env);
-    ScanExit exit = runRangeScan(env);
-    if (exit != ScanExit::kRestartSetUp) {
-      break;
-    }
-    ask = true;
-    drawPauseLine(env);
-  }
-  return MenuEntry::kRestart;
-}
-
 }  // namespace
 
-void loadScanSettings(ScanEnv& env) {
-  ScanState& s = env.scan;
-  const ConfigRecord& c = env.config;
-  // Every scan ends by storing these, so the configuration is the current
-  // copy; taking it again lets the main menu's corrections (a dwell out of
-  // range goes back to 2 s) reach the next scan.
-  s.settingsLoaded = true;
+void loadScanRange(ScanState& s, const ConfigRecord& c) {
   s.range.scanLow = c.scanLow;
   s.range.scanHigh = c.scanHigh;
   s.range.scanIncrement = c.scanIncrement;
@@ -148,6 +78,16 @@ void loadScanSettings(ScanEnv& env) {
   s.range.scanHighText = c.scanHighText;
   s.range.scanIncrementText = c.scanIncrementText;
   s.currentMode = c.currentMode < 16 ? 16 : c.currentMode;
+}
+
+void loadScanSettings(ScanEnv& env) {
+  ScanState& s = env.scan;
+  const ConfigRecord& c = env.config;
+  // Every scan ends by storing these, so the configuration is the current
+  // copy; taking it again lets the main menu's corrections (a dwell out of
+  // range goes back to 2 s) reach the next scan. The range and mode are the
+  // set-up's, not taken again here.
+  s.settingsLoaded = true;
   s.resumeDelayIndex = std::clamp(c.resumeDelayIndex, 0, 20);
   s.resumeDelaySeconds = std::clamp(c.resumeDelaySeconds, 0.0, 50.0);
   s.sigThreshold = std::clamp(c.sigThreshold == 0 ? 6 : c.sigThreshold, 0, 15);
@@ -164,15 +104,15 @@ void loadScanSettings(ScanEnv& env) {
 void storeScanSettings(ScanEnv& env) {
   ScanState& s = env.scan;
   ConfigRecord& c = env.config;
-  if (!s.settingsLoaded) {
-    return;
-  }
   c.scanLow = s.range.scanLow;
   c.scanHigh = s.range.scanHigh;
   c.scanIncrement = s.range.scanIncrement;
   c.scanLowText = s.range.scanLowText;
   c.scanHighText = s.range.scanHighText;
   c.scanIncrementText = s.range.scanIncrementText;
+  if (!s.settingsLoaded) {
+    return;
+  }
   c.currentMode = s.currentMode;
   c.resumeDelayIndex = s.resumeDelayIndex;
   c.resumeDelaySeconds = s.resumeDelaySeconds;
@@ -184,34 +124,41 @@ void storeScanSettings(ScanEnv& env) {
   }
 }
 
-MenuEntry setUpRangeScan(ScanEnv& env) { return scanRange(env, true); }
-
-MenuEntry quickRangeScan(ScanEnv& env) {
+void showScanScreen(ScanEnv& env) {
   loadScanSettings(env);
-  const PromptData& r = env.scan.range;
-  if (r.scanLow == 0 || r.scanHigh == 0 || r.scanIncrement <= 0) {
-    return MenuEntry::kResume;
-  }
-  return scanRange(env, false);
+  env.screen.logLabel = std::string(logLabel(env.log.logMode));
+  drawScanScreen(env);
 }
 
-MenuEntry setUpRecordScan(ScanEnv& env) {
-  FilesState& files = env.files;
-  bool random = files.file.fileFormat == FileFormat::kRandom;
-  if (!random && files.file.recordCount == 0) {
-    return MenuEntry::kResume;
-  }
-  if (random && !openRandomStore(files.store)) {
-    return MenuEntry::kResume;
-  }
+MenuEntry runRangeScanScreen(ScanEnv& env, bool setUp,
+                             const std::function<void()>& askAgain) {
   ScanSession session(env);
-  ScanState& s = env.scan;
-  s.skippedRun = 0;
-  s.scanKind = 1;
-  env.sh.functionKeys[4] = 212;
   takeRadio(env);
   for (;;) {
-    s.leaveRequested = false;
+    env.scan.leaveRequested = false;
+    if (setUp) {
+      prepareRangeScan(env);
+    } else {
+      tuneLowerEnd(env);
+    }
+    if (runRangeScan(env) != ScanExit::kRestartSetUp || !askAgain) {
+      break;
+    }
+    drawPauseLine(env);
+    askAgain();
+    // The questions' box sat over the panel: the panel comes back whole.
+    drawScanScreen(env);
+    installScanDisplay(env);
+    setUp = true;
+  }
+  return MenuEntry::kRestart;
+}
+
+MenuEntry runRecordScanScreen(ScanEnv& env) {
+  ScanSession session(env);
+  takeRadio(env);
+  for (;;) {
+    env.scan.leaveRequested = false;
     if (runRecordScan(env) != ScanExit::kRestartRecord) {
       break;
     }

@@ -1,24 +1,34 @@
 #pragma once
 
+#include <functional>
+
 #include "scan/scan_state.h"
 #include "shell/menu_entry.h"
 
 namespace tb {
 
+/// The range and mode of the last scan, taken from the configuration at
+/// start-up, so that "4" can scan that range again.
+void loadScanRange(ScanState& s, const ConfigRecord& config);
 /// The scan settings kept in the configuration, taken into the scan state
 /// at the start of every scan.
 void loadScanSettings(ScanEnv& env);
-/// And written back before the configuration is saved.
+/// And written back before the configuration is saved (the range always:
+/// a set-up left at a later question keeps what was answered).
 void storeScanSettings(ScanEnv& env);
 
-/// Main-menu "2": asks for the lower and upper frequency and the increment
-/// and scans that range until the user leaves.
-MenuEntry setUpRangeScan(ScanEnv& env);
-/// Main-menu "4": scans the last range again without questions (nothing
-/// happens while either limit is 0).
-MenuEntry quickRangeScan(ScanEnv& env);
-/// Main-menu "5": scans the selected records of the working frequency file
-/// (nothing happens when it holds none).
-MenuEntry setUpRecordScan(ScanEnv& env);
+/// The scan screen as a set-up shows it under its questions.
+void showScanScreen(ScanEnv& env);
+
+/// The range scan on the scan screen until the user leaves: the radio is
+/// taken under PC control, then the loop runs. With `setUp` the loop's own
+/// set-up comes first (preset 30, the first bank); without it (key "4")
+/// the scan starts at the lower end of the range as it stands. Enter while
+/// scanning calls `askAgain` for a new range; Esc there leaves for the
+/// main menu.
+MenuEntry runRangeScanScreen(ScanEnv& env, bool setUp,
+                             const std::function<void()>& askAgain);
+/// The record scan on the scan screen until the user leaves.
+MenuEntry runRecordScanScreen(ScanEnv& env);
 
 }  // namespace tb

@@ -87,11 +87,9 @@ ScanChecks::ScanChecks(ScanEnv& env, bool ownsChart)
                           [s] { return birdieChannel(*s); }};
     installBypassChecks(env.radio, ctx);
   }
+  // The tally's step count is the range set-up's (limitRange).
   if (rangeScan(env) && env.spectrumDisplay != nullptr) {
     env.spectrumDisplay->spectrumTallyInUse = true;
-    if (env.tallyStepCount != nullptr) {
-      *env.tallyStepCount = env.scan.stepCount;
-    }
   }
 }
 

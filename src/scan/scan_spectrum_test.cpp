@@ -13,6 +13,7 @@
 #include "scan/menus_test_support.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_keys.h"
+#include "scan/scan_menus.h"
 #include "scan/scan_test_support.h"
 #include "scan/spectrum_chart.h"
 
@@ -76,6 +77,8 @@ struct BusyScan {
 
   explicit BusyScan(double high) {
     rig.range(146.0, high, 0.01);
+    // As the range set-up holds it to the tally.
+    limitRange(rig.scan.range, rig.radio.radio.radioKind, rig.tallyStepCount);
     rig.signal = [this](double mhz, int reading) {
       int step = static_cast<int>(std::lround((mhz - 146.0) / 0.01));
       auto it = busy.find(step);
@@ -190,7 +193,6 @@ TEST(ScanSpectrum, ScrollsToTheLastWindowOfASixThousandStepRange) {
   BusyScan scan(246.0);
   scan.busy = {{5, 'J'}};
   auto seen = scan.pausedPictures(0, 8, {kScanShiftF2, kScanShiftF1}, {5, 10});
-  EXPECT_EQ(scan.rig.scan.stepCount, 6000);
   EXPECT_EQ(scan.rig.tallyStepCount, 6000);
   ASSERT_EQ(seen.count({0, 5950}), 1u);
   // Shift-F1 at the last window reports the end and moves nothing.

@@ -9,6 +9,7 @@
 #include "files/files_state.h"
 #include "files/tally_tables.h"
 #include "radio/radio_state.h"
+#include "scan/hit_logging.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/prompts.h"
@@ -73,7 +74,6 @@ struct ScanState {
   int scanKind = 2;
   int stepIndex = 0;
   int channelIndex = 0;
-  int stepCount = 0;
   long passCount = 0;
   int visitCount = 0;
   bool paused = false;
@@ -86,7 +86,9 @@ struct ScanState {
   /// Monotonic time the last priority sample ended.
   double lastPrioritySample = 0;
   bool bankScan = false;
-  int currentBank = 1;
+  /// 1..15 while banks are scanned; 0 before the first, so that the first
+  /// bank looked at is bank 1.
+  int currentBank = 0;
   int sigThreshold = 6;
   int quietReadsRequired = 20;
 
@@ -228,6 +230,8 @@ struct ScanEnv {
   BypassList& bypass;
   ScanState& scan;
   ScanScreenState& screen;
+  /// The logging mode and its row-22 messages.
+  HitLogState& log;
   /// Replaces the radio's reading (tests use a scripted radio).
   std::function<ListenResult()> listenSource;
   /// The "C" key's terminal, given the current record's comment as its
@@ -236,13 +240,11 @@ struct ScanEnv {
   /// nothing.
   std::function<bool(std::string_view comment)> openTerminal;
   /// The spectrum display, the special-function numbers the bypass checks
-  /// keep, the printer and the step count the tally file is saved with.
-  /// The program sets all of them; without a display there is no chart,
-  /// without the settings nothing is bypassed.
+  /// keep and the printer. The program sets all of them; without a display
+  /// there is no chart, without the settings nothing is bypassed.
   SpectrumDisplay* spectrumDisplay = nullptr;
   SpecialFunctionsState* special = nullptr;
   Printer* printer = nullptr;
-  int* tallyStepCount = nullptr;
 };
 
 }  // namespace tb

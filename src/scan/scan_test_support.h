@@ -43,7 +43,6 @@ struct ScanRig {
     env.listenSource = [this] { return reading(); };
     env.spectrumDisplay = &display;
     env.special = &special;
-    env.tallyStepCount = &tallyStepCount;
     scan.resumeDelaySeconds = 0;
     scan.quietReadsRequired = 20;
     radio.open();
@@ -147,10 +146,22 @@ struct ScanRig {
   ScanScreenState screen;
   SpectrumDisplay display;
   SpecialFunctionsState special;
+  /// The step count the range set-up keeps for the tally.
   int tallyStepCount = 0;
-  ScanEnv env{radio.rig.shell, errors,   radio.radio, radio.config,
-              files,           spectrum, presets,     banks,
-              bypass,          scan,     screen,      {},
+  HitLogState log;
+  ScanEnv env{radio.rig.shell,
+              errors,
+              radio.radio,
+              radio.config,
+              files,
+              spectrum,
+              presets,
+              banks,
+              bypass,
+              scan,
+              screen,
+              log,
+              {},
               {}};
 };
 
