@@ -313,8 +313,13 @@ TEST(LogMode, WindowPicksAModeAndRandomLoggingOpensAStore) {
 TEST(LogMode, WindowListsTheModes) {
   MenuRig r;
   auto c = r.logContext();
+  // The scan screen's clock sits on row 2 under the window's right half.
+  r.shell().clock.clockRow = 1;
+  r.shell().clock.clockColumnOffset = 15;
   EXPECT_ANY_THROW(chooseLogMode(c));  // no key: the window stays up
   EXPECT_EQ(r.text(2, 4, 26), "0- Logging to Diskfile OFF");
+  EXPECT_EQ(r.text(2, 30, 29), std::string(29, ' '))
+      << "the clock must not be drawn over the window";
   EXPECT_EQ(r.text(8, 4, 37), "6- Random File Logging-No Dupe Checks");
 }
 
