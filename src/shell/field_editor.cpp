@@ -119,6 +119,11 @@ struct Edit {
       finish(std::string(1, ch));
       return;
     }
+    // Control keys the editor has no use for are not text: a Ctrl-U must not
+    // end up inside a file name or a description.
+    if (code < 32) {
+      return;
+    }
     if (req.numericOnly &&
         std::string_view(kNumeric).find(ch) == std::string_view::npos) {
       return;

@@ -61,6 +61,17 @@ TEST_F(EditorTest, NumericOnlyIgnoresLettersEvenInInsertMode) {
   EXPECT_FALSE(req.numericOnly) << "one-shot option must be cleared";
 }
 
+TEST_F(EditorTest, ControlKeysAreNotStoredAsText) {
+  for (int code : {21 /* Ctrl-U */, 9 /* Tab */, 1, 26}) {
+    req.defaultText = "";
+    rig.console.type("AB");
+    rig.console.key(code);
+    rig.console.type("C");
+    rig.console.key(13);
+    EXPECT_EQ(editField(sh), "ABC") << code;
+  }
+}
+
 TEST_F(EditorTest, InsertPushesCharactersIntoOverflowAndDeleteBringsThemBack) {
   req.width = 4;
   req.defaultText = "ABCD";
