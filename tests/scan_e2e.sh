@@ -14,18 +14,11 @@ e2e_init scan 100 "$@"
 
 # 146.0500 MHz is busy: the scan must stop and hold there.
 e2e_emulator --address=52 --signal=146.05 --log="$scratch/rig.log"
-frames() { grep -c '^RX ' "$scratch/rig.log" 2>/dev/null || echo 0; }
+frames() { e2e_frames "$scratch/rig.log"; }
 
 e2e_program --com1="$pty" || fail "no main menu"
 
-tmx send-keys -t "$session" R
-wait_for 5 "Press Lettered key to Select Radio" || fail "no radio selection"
-tmx send-keys -t "$session" Q
-if wait_for 5 "Radio set for Icom IC-R7100" 17; then
-  pass "IC-R7100 selected"
-else
-  fail "IC-R7100 not selected"
-fi
+e2e_select_radio Q "Icom IC-R7100"
 
 e2e_range 146 147 .0125
 
@@ -70,27 +63,6 @@ else
   fail "no frames while holding the busy channel"
 fi
 
-tmx send-keys -t "$session" Escape
-if wait_for 5 "Radio Scanning Selections" 9; then
-  pass "Esc returns to the main menu"
-else
-  fail "Esc did not return to the main menu"
-fi
-sleep 0.3
-stopped=$(frames)
-sleep 1
-if (($(frames) == stopped)); then
-  pass "no frames after Esc"
-else
-  fail "frames still sent after Esc"
-fi
-pane=$(tmx display -p -t "$session" '#{pane_pid}')
-prog=$(pgrep -P "$pane" | head -n 1)
-[[ -z $prog ]] && prog=$pane
-if ls -l "/proc/$prog/fd" 2>/dev/null | grep -q -- "-> $pty\$"; then
-  fail "the radio's port is still open after Esc"
-else
-  pass "the radio's port is closed"
-fi
+e2e_expect_released "$scratch/rig.log"
 
 e2e_finish

@@ -2,29 +2,16 @@
 // kind 24 radio behind a fake port.
 #include <gtest/gtest.h>
 
-#include "app/app_rig.h"
-#include "platform/fake_serial_port.h"
+#include "app/radio_port_rig.h"
 #include "radio/framing.h"
 
 namespace tb {
 namespace {
 
-struct ScanAppRig : testing::AppRig {
-  explicit ScanAppRig(int colourMonitor = 0) {
-    app.config.radioKind = kind::kIcR7100;
+struct ScanAppRig : testing::RadioPortRig {
+  explicit ScanAppRig(int colourMonitor = 0) : RadioPortRig(kind::kIcR7100) {
     app.config.colourMonitor() = colourMonitor;
     app.config.colourTable[28] = colourMonitor;
-    app.radio.link.comPorts.com1 = "/dev/fake1";
-    app.radio.link.makePort = [this] {
-      auto p = std::make_unique<FakeSerialPort>(clock);
-      p->lines.present = false;
-      // A byte costs about a millisecond on the wire.
-      p->onWrite = [this](FakeSerialPort&, std::string_view bytes) {
-        clock.advance(0.001 * static_cast<double>(bytes.size()));
-        sent += bytes;
-      };
-      return std::unique_ptr<SerialPort>(std::move(p));
-    };
     pastBanner();
   }
   /// Main menu "2", the three range answers, the mode offered, and the
@@ -40,14 +27,7 @@ struct ScanAppRig : testing::AppRig {
     type("\r");
     type("N");
   }
-  /// The scan runs this long after the last key, then the run ends.
-  bool runFor(double seconds) {
-    console.idleLimitSeconds = seconds;
-    return run();
-  }
   uint8_t attr(int r, int c) const { return app.shell.screen.at(r, c).attr; }
-  /// Everything written to the radio (the port itself goes with the link).
-  std::string sent;
 };
 
 TEST(ScanScreen, FrontPanelOfAKind24RangeScan) {

@@ -2,8 +2,7 @@
 // radio behind a fake port, with the function keypad on its F2 and digits.
 #include <gtest/gtest.h>
 
-#include "app/app_rig.h"
-#include "platform/fake_serial_port.h"
+#include "app/radio_port_rig.h"
 #include "radio/framing.h"
 
 namespace tb {
@@ -12,21 +11,8 @@ namespace {
 constexpr int kF2ScanCode = 60;
 constexpr int kUpScanCode = 72;
 
-struct SingleFrequencyRig : testing::AppRig {
-  explicit SingleFrequencyRig(int kind) {
-    app.config.radioKind = kind;
-    app.radio.link.comPorts.com1 = "/dev/fake1";
-    app.radio.link.makePort = [this] {
-      auto p = std::make_unique<FakeSerialPort>(clock);
-      p->lines.present = false;
-      p->onWrite = [this](FakeSerialPort&, std::string_view bytes) {
-        clock.advance(0.001 * static_cast<double>(bytes.size()));
-        sent += bytes;
-      };
-      return std::unique_ptr<SerialPort>(std::move(p));
-    };
-    pastBanner();
-  }
+struct SingleFrequencyRig : testing::RadioPortRig {
+  explicit SingleFrequencyRig(int kind) : RadioPortRig(kind) { pastBanner(); }
   /// Main menu "1", the frequency, the mode popup's key and the increment.
   void tuneTo(const char* frequency, const char* modeKey,
               const char* increment = "") {
@@ -38,17 +24,12 @@ struct SingleFrequencyRig : testing::AppRig {
     type("\r");
     console.pause(0.5);
   }
-  bool runFor(double seconds) {
-    console.idleLimitSeconds = seconds;
-    return run();
-  }
   /// Everything written to the radio since the last call, as hex.
   std::string fresh() {
     std::string all = hexBytes(sent.substr(seen));
     seen = sent.size();
     return all;
   }
-  std::string sent;
   size_t seen = 0;
 };
 

@@ -9,9 +9,8 @@
 #include <map>
 #include <set>
 
-#include "app/app_rig.h"
+#include "app/radio_port_rig.h"
 #include "files/tally_file.h"
-#include "platform/fake_serial_port.h"
 
 namespace tb {
 namespace {
@@ -21,21 +20,13 @@ namespace fs = std::filesystem;
 constexpr int kScanShiftF1 = 84;
 constexpr int kScanShiftF4 = 87;
 
-struct RadioAppRig : testing::AppRig {
+struct RadioAppRig : testing::RadioPortRig {
   explicit RadioAppRig(std::set<long> busyTenHertz)
-      : busy(std::move(busyTenHertz)) {
-    app.config.radioKind = kind::kIcR7100;
+      : RadioPortRig(kind::kIcR7100), busy(std::move(busyTenHertz)) {
     // The shortest pause before the squelch answer is read.
     app.config.scanTimingA = 0.01;
-    app.radio.link.comPorts.com1 = "/dev/fake1";
-    app.radio.link.makePort = [this] {
-      auto p = std::make_unique<FakeSerialPort>(clock);
-      p->lines.present = false;
-      p->onWrite = [this](FakeSerialPort& port, std::string_view bytes) {
-        clock.advance(0.001 * static_cast<double>(bytes.size()));
-        answer(port, bytes);
-      };
-      return std::unique_ptr<SerialPort>(std::move(p));
+    onSent = [this](FakeSerialPort& port, std::string_view bytes) {
+      answer(port, bytes);
     };
   }
 

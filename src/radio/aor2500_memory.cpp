@@ -19,23 +19,14 @@ constexpr int kLastBank = 55;
 
 /// Asks "Start with which BANK 1-55"; false on Esc.
 bool askBank(MemoryContext& ctx) {
-  Shell& sh = ctx.sh;
-  int& bank = ctx.radio.memories.aorBank;
-  sh.field.prompt = "Start with which BANK 1-55";
-  sh.field.defaultText = numberText(bank);
-  sh.field.row = 22;
-  sh.field.column = 6;
-  sh.field.width = 2;
-  sh.field.numericOnly = true;
-  sh.field.noWindow = true;
-  sh.field.entryMode = 1;
-  std::string answer = editField(sh);
-  sh.screen.fillRegion(22, 6, 1, 69, ' ', sh.boxAttr());
-  if (answer == std::string(1, static_cast<char>(key::kEsc))) {
-    return false;
-  }
-  bank = clampToInt(basicVal(answer), 1, kLastBank);
-  return true;
+  return askMemoryNumber(ctx,
+                         {.prompt = "Start with which BANK 1-55",
+                          .row = 22,
+                          .column = 6,
+                          .width = 2,
+                          .lowest = 1,
+                          .highest = kLastBank},
+                         ctx.radio.memories.aorBank);
 }
 
 void showBank(MemoryContext& ctx, int bank) {
@@ -182,12 +173,10 @@ std::vector<Aor2500Channel> parseAor2500Bank(std::string_view reply) {
 }
 
 MemoryCommands aor2500MemoryCommands() {
-  MemoryCommands c;
-  c.setUpLoad = setUpLoad;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.setUpLoad = setUpLoad,
+          .writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

@@ -1,19 +1,15 @@
 // The AR-3000 command set (kinds 3 and 6): text lines holding the step,
 // the frequency, the attenuator and a mode letter. A short line is enough
 // while the step, attenuator and mode stay as the radio already has them.
+#include "radio/ar3000.h"
+
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 #include "shell/format.h"
 
 namespace tb {
 
-namespace {
-
-std::string_view attenuatorText(int attenuator) {
-  return attenuator != 0 ? " R " : " T ";
-}
-
-std::string_view modeLetter(int mode) {
+std::string_view ar3000ModeLetter(int mode) {
   switch (mode) {
     case 16:
     case 24:
@@ -39,6 +35,12 @@ std::string_view modeLetter(int mode) {
   }
 }
 
+namespace {
+
+std::string_view attenuatorText(int attenuator) {
+  return attenuator != 0 ? " R " : " T ";
+}
+
 void modeStep(Shell&, RadioState& radio) {
   int& m = radio.tuning.mode;
   if (m == 24 || m == 28 || m == 31) {
@@ -58,7 +60,7 @@ void tuningCommand(Shell& sh, RadioState& radio) {
   const std::string& f = radio.tuning.frequencyText;
   std::string step = numberText(1000 * extras.increment) + "S ";
   std::string att(attenuatorText(extras.attenuator));
-  std::string letter(modeLetter(radio.tuning.mode));
+  std::string letter(ar3000ModeLetter(radio.tuning.mode));
   if (att != ar.attenuatorText || letter != ar.modeLetter ||
       step != ar.stepText) {
     SendLine(sh, radio, step + f.substr(0, 10) + att + letter);
@@ -79,7 +81,7 @@ void setMode(Shell& sh, RadioState& radio, int mode) {
   SendLine(sh, radio,
            radio.tuning.frequencyText.substr(0, 10) +
                std::string(attenuatorText(extras.attenuator)) +
-               std::string(modeLetter(mode)));
+               std::string(ar3000ModeLetter(mode)));
   if (radio.radioKind == 3) {
     SendLine(sh, radio, extras.speaker != 0 ? "E" : "G");
   }

@@ -2,6 +2,7 @@
 // and "07Z" asks for it; the answer starts at "#" with the channel.
 #include "radio/ar3000_memory.h"
 
+#include "radio/ar3000.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
 #include "radio/radio_link.h"
@@ -144,39 +145,13 @@ std::string ar3000StepText(std::string_view increment) {
   return withPoint.substr(3) + "S";
 }
 
-std::string_view ar3000MemoryModeLetter(int mode) {
-  switch (mode) {
-    case 16:
-    case 24:
-    case 28:
-      return "L";
-    case 17:
-    case 18:
-    case 29:
-      return "U";
-    case 20:
-    case 21:
-    case 27:
-      return "A";
-    case 22:
-    case 26:
-      return "N";
-    case 23:
-      return "W";
-    case 25:
-      return "C";
-    default:
-      return "";
-  }
-}
-
 std::string ar3000MemoryLine(int channel, std::string_view stepText,
                              int attenuator, std::string_view frequency,
                              int mode) {
   std::string line = channelText2(channel) + "M " + std::string(stepText) +
                      " " + (attenuator != 0 ? "R" : "T") + " " +
                      std::string(frequency);
-  line += ar3000MemoryModeLetter(mode);
+  line += ar3000ModeLetter(mode);
   return line;
 }
 
@@ -211,12 +186,10 @@ Ar3000MemoryAnswer parseAr3000MemoryReply(int kind, std::string_view reply,
 }
 
 MemoryCommands ar3000MemoryCommands() {
-  MemoryCommands c;
-  c.setUpLoad = setUpLoad;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.setUpLoad = setUpLoad,
+          .writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

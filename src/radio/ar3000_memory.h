@@ -13,10 +13,6 @@ namespace tb {
 /// gives "0005.000S").
 std::string ar3000StepText(std::string_view increment);
 
-/// The AR-3000's letter for a mode code ("N" for FM narrow); "" for codes
-/// it has none for.
-std::string_view ar3000MemoryModeLetter(int mode);
-
 /// The line that stores a record in a channel (without the CR).
 std::string ar3000MemoryLine(int channel, std::string_view stepText,
                              int attenuator, std::string_view frequency,

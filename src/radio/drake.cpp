@@ -1,6 +1,8 @@
 // The Drake R-8 command set: short commands, every character paced on the
 // radio's CTS. The R-8 cannot report its dial, so its read-back hands the
 // radio to the user and takes it back when they press R.
+#include "radio/drake.h"
+
 #include <algorithm>
 
 #include "radio/family_commands.h"
@@ -8,8 +10,6 @@
 #include "shell/keys.h"
 
 namespace tb {
-
-namespace {
 
 std::string_view drakeModeCommand(int mode) {
   switch (mode) {
@@ -38,6 +38,8 @@ std::string_view drakeModeCommand(int mode) {
       return "";
   }
 }
+
+namespace {
 
 void sendIfAny(Shell& sh, RadioState& radio, std::string_view command) {
   if (!command.empty()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "radio/drake.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
 #include "radio/radio_link.h"
@@ -15,52 +16,17 @@ namespace tb {
 
 namespace {
 
-std::string_view drakeMemoryMode(int mode) {
-  switch (mode) {
-    case 16:
-    case 31:
-      return "M2";
-    case 17:
-    case 18:
-    case 29:
-    case 30:
-      return "M1";
-    case 20:
-    case 21:
-    case 27:
-      return "M6";
-    case 22:
-    case 23:
-    case 26:
-      return "M5";
-    case 24:
-    case 25:
-      return "M4";
-    case 28:
-      return "M3";
-    default:
-      return "";
-  }
-}
-
 void paced(MemoryContext& ctx, std::string_view text) {
   if (!text.empty()) {
     SendPacedDrake(ctx.sh, ctx.radio, text);
   }
 }
 
-bool takeControl(MemoryContext& ctx) {
-  OpenRadioLink(ctx.sh, ctx.radio, ctx.config);
-  ctx.radio.listen.remoteState = 0;
-  SetRemoteState(ctx.sh, ctx.radio);
-  return true;
-}
-
 void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
                  int c) {
   const DrakeState& drake = ctx.radio.families.drake;
   std::string f = makeFrequencyText(rec.frequency);
-  paced(ctx, drakeMemoryMode(rec.mode));
+  paced(ctx, drakeModeCommand(rec.mode));
   paced(ctx, drake.slots[static_cast<size_t>(6 + std::clamp(rec.agc, 0, 2))]);
   paced(ctx, drake.slots[static_cast<size_t>(std::clamp(rec.bandwidth, 0, 5))]);
   paced(ctx, "F " + f.substr(2, 2) + f.substr(5, 5));
@@ -72,7 +38,7 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
 bool setUpRead(MemoryContext& ctx, ReadRun&) {
   // The R-8 often misses the first hand-over after its port opens.
   for (int i = 0; i < 3; ++i) {
-    takeControl(ctx);
+    takeRadioControl(ctx);
   }
   return true;
 }
@@ -164,12 +130,10 @@ std::optional<FrequencyRecord> parseDrakeMemoryReply(std::string_view reply) {
 }
 
 MemoryCommands drakeMemoryCommands() {
-  MemoryCommands c;
-  c.setUpLoad = [](MemoryContext& ctx, LoadRun&) { return takeControl(ctx); };
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.setUpLoad = takeRadioControl,
+          .writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

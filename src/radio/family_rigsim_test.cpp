@@ -26,16 +26,9 @@ class FamilyRigsimTest : public ::testing::Test {
           ("rigsim-family-" + std::to_string(getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() +
            ".log");
-    std::vector<std::string> argv = {testing::rigsimPath(),
-                                     "--log=" + log.string(),
-                                     "--kind=" + std::to_string(kind)};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    sim = std::make_unique<RigsimChild>(argv);
-    std::string pty = sim->firstLine();
-    ASSERT_FALSE(pty.empty()) << "tunebox-rigsim did not start";
-    r->radio.link.comPorts.com1 = pty;
-    r->radio.radioKind = kind;
-    r->config.radioPortSpec = "COM1:9600,N,8,1";
+    extra.insert(extra.begin(), "--log=" + log.string());
+    ASSERT_FALSE(testing::startRigsim(*r, sim, kind, extra).empty())
+        << "tunebox-rigsim did not start";
     OpenRadioLink(r->shell, r->radio, r->config);
   }
   void TearDown() override {

@@ -105,11 +105,9 @@ std::string icomMemoryModeData(int kind, int mode) {
 }
 
 MemoryCommands icomMemoryCommands() {
-  MemoryCommands c;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

@@ -174,12 +174,10 @@ FrequencyRecord kenwoodMemoryRecord(const KenwoodReply& reply) {
 }
 
 MemoryCommands kenwoodMemoryCommands() {
-  MemoryCommands c;
-  c.setUpLoad = setUpLoad;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.setUpLoad = setUpLoad,
+          .writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

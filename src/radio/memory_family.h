@@ -4,6 +4,7 @@
 // radio_memories.cpp counts channels, shows progress and serves the keys.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/frequency_file.h"
@@ -77,6 +78,29 @@ MemoryCommands ar3000MemoryCommands();
 MemoryCommands nrdMemoryCommands();
 MemoryCommands drakeMemoryCommands();
 MemoryCommands aor2500MemoryCommands();
+
+/// Opens the link and hands the radio to the PC before a run; always true,
+/// so it can stand as a set-up step.
+bool takeRadioControl(MemoryContext& ctx);
+inline bool takeRadioControl(MemoryContext& ctx, LoadRun&) {
+  return takeRadioControl(ctx);
+}
+
+/// A number a memory run asks for on the box's own rows.
+struct MemoryNumberQuestion {
+  std::string_view prompt;
+  int row = 0;
+  int column = 0;
+  int width = 0;
+  int lowest = 0;
+  int highest = 0;
+};
+
+/// Asks for a number, offering `value`; the first digit typed replaces it.
+/// The row is cleared afterwards. On Enter `value` takes the answer clamped
+/// to the question's range; false on Esc, leaving `value` as it was.
+bool askMemoryNumber(MemoryContext& ctx, const MemoryNumberQuestion& q,
+                     int& value);
 
 /// Asks "Start with Radio Channel # " at the row given, column 22, and
 /// keeps the answer as the start channel (0..9999). False on Esc.

@@ -29,15 +29,8 @@ class MemoryRigsimTest : public ::testing::Test {
   /// Starts the emulator for `kind` with no memory channels written.
   void start(int kind, std::vector<std::string> extra) {
     r = std::make_unique<LiveRadio>(false);
-    std::vector<std::string> argv = {testing::rigsimPath(),
-                                     "--kind=" + std::to_string(kind)};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    sim = std::make_unique<RigsimChild>(argv);
-    std::string pty = sim->firstLine();
-    ASSERT_FALSE(pty.empty()) << "tunebox-rigsim did not start";
-    r->radio.link.comPorts.com1 = pty;
-    r->radio.radioKind = kind;
-    r->config.radioPortSpec = "COM1:9600,N,8,1";
+    ASSERT_FALSE(testing::startRigsim(*r, sim, kind, extra).empty())
+        << "tunebox-rigsim did not start";
   }
   /// A selective load stops after channel count - 1, a read after channel
   /// count (on the Kenwood count - 1): the count that makes both end at 14.

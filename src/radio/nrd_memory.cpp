@@ -62,13 +62,6 @@ std::string_view nrd535ModeDigit(int mode) {
   }
 }
 
-bool setUpLoad(MemoryContext& ctx, LoadRun&) {
-  OpenRadioLink(ctx.sh, ctx.radio, ctx.config);
-  ctx.radio.listen.remoteState = 0;
-  SetRemoteState(ctx.sh, ctx.radio);
-  return true;
-}
-
 void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
                  int c) {
   RadioState& radio = ctx.radio;
@@ -198,12 +191,10 @@ std::optional<NrdMemoryAnswer> parseNrd535MemoryReply(std::string_view reply,
 }
 
 MemoryCommands nrdMemoryCommands() {
-  MemoryCommands c;
-  c.setUpLoad = setUpLoad;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.setUpLoad = takeRadioControl,
+          .writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb

@@ -150,25 +150,44 @@ void memoryPause(MemoryContext& ctx, double seconds) {
   ctx.sh.platform.clock.sleep(seconds);
 }
 
-bool askStartChannel(MemoryContext& ctx, int row) {
+bool takeRadioControl(MemoryContext& ctx) {
+  OpenRadioLink(ctx.sh, ctx.radio, ctx.config);
+  ctx.radio.listen.remoteState = 0;
+  SetRemoteState(ctx.sh, ctx.radio);
+  return true;
+}
+
+bool askMemoryNumber(MemoryContext& ctx, const MemoryNumberQuestion& q,
+                     int& value) {
   Shell& sh = ctx.sh;
-  clearRow(sh, row, 6, 74);
-  sh.field.prompt = "Start with Radio Channel # ";
-  sh.field.defaultText = numberText(ctx.radio.memories.startChannel);
-  sh.field.row = row;
-  sh.field.column = 22;
-  sh.field.width = 4;
+  sh.field.prompt = std::string(q.prompt);
+  sh.field.defaultText = numberText(value);
+  sh.field.row = q.row;
+  sh.field.column = q.column;
+  sh.field.width = q.width;
   sh.field.numericOnly = true;
   sh.field.noWindow = true;
   // The number offered is replaced by the first digit typed.
   sh.field.entryMode = 1;
   std::string answer = editField(sh);
-  clearRow(sh, row, 6, 74);
+  clearRow(sh, q.row, 6, 74);
   if (answer == std::string(1, static_cast<char>(key::kEsc))) {
     return false;
   }
-  ctx.radio.memories.startChannel = clampToInt(basicVal(answer), 0, 9999);
+  value = clampToInt(basicVal(answer), q.lowest, q.highest);
   return true;
+}
+
+bool askStartChannel(MemoryContext& ctx, int row) {
+  clearRow(ctx.sh, row, 6, 74);
+  return askMemoryNumber(ctx,
+                         {.prompt = "Start with Radio Channel # ",
+                          .row = row,
+                          .column = 22,
+                          .width = 4,
+                          .lowest = 0,
+                          .highest = 9999},
+                         ctx.radio.memories.startChannel);
 }
 
 void LoadRadioMemories(MemoryContext& ctx, bool selective) {

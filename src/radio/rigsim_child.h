@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,23 @@ struct LiveRadio {
   RadioState radio;
   ConfigRecord config;
 };
+
+/// Starts tunebox-rigsim as a radio of `kind` with `options` and puts it on
+/// COM1 of `live` at 9600 baud. Returns the emulator's terminal, empty when
+/// it did not start.
+inline std::string startRigsim(LiveRadio& live,
+                               std::unique_ptr<RigsimChild>& sim, int kind,
+                               const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {rigsimPath(),
+                                   "--kind=" + std::to_string(kind)};
+  argv.insert(argv.end(), options.begin(), options.end());
+  sim = std::make_unique<RigsimChild>(argv);
+  std::string pty = sim->firstLine();
+  live.radio.link.comPorts.com1 = pty;
+  live.radio.radioKind = kind;
+  live.config.radioPortSpec = "COM1:9600,N,8,1";
+  return pty;
+}
 
 /// The commands an emulator logged (its RX lines, as bytes), waiting up to
 /// two seconds for at least `count` of them.

@@ -117,11 +117,9 @@ std::optional<FrequencyRecord> parseYaesuMemoryReply(int kind,
 }
 
 MemoryCommands yaesuMemoryCommands() {
-  MemoryCommands c;
-  c.writeRecord = writeRecord;
-  c.setUpRead = setUpRead;
-  c.readChannel = readChannel;
-  return c;
+  return {.writeRecord = writeRecord,
+          .setUpRead = setUpRead,
+          .readChannel = readChannel};
 }
 
 }  // namespace tb
