@@ -12,11 +12,12 @@
 #include "radio/function_keypad.h"
 #include "radio/kenwood.h"
 #include "radio/mode_menu_popup.h"
-#include "radio/radio_memories.h"
 #include "radio/radio_link.h"
+#include "radio/radio_memories.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
 #include "scan/hit_history.h"
+#include "scan/record_search.h"
 #include "scan/scan_menus.h"
 #include "scan/scan_setup.h"
 #include "scan/single_frequency.h"
@@ -50,6 +51,10 @@ ScanEnv scanEnv(App& app) {
   ScanEnv env{app.shell,      app.errors,  app.radio, app.config,  app.files,
               app.spectrum,   app.presets, app.banks, app.bypass,  app.scan,
               app.scanScreen, app.logging, {},        openTerminal};
+  env.toggleRecordSearch = [&app] {
+    ScanContext c = scanContext(app);
+    return toggleRecordSearch(c);
+  };
   env.spectrumDisplay = &app.spectrumDisplay;
   env.special = &app.special;
   env.printer = app.printer.get();
@@ -176,12 +181,12 @@ UtilitiesContext utilitiesContext(App& app) {
   int k = radio.radioKind;
   ctx.memoryRadio = memoryKindSupported(k);
   ctx.loadRadioMemories = [&app](bool selective) {
-    MemoryContext m{app.shell, app.radio, app.config,
+    MemoryContext m{app.shell, app.radio,   app.config,
                     app.files, app.prompts, app.errors};
     LoadRadioMemories(m, selective);
   };
   ctx.readRadioMemories = [&app] {
-    MemoryContext m{app.shell, app.radio, app.config,
+    MemoryContext m{app.shell, app.radio,   app.config,
                     app.files, app.prompts, app.errors};
     ReadRadioMemories(m);
   };

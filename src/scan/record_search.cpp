@@ -70,13 +70,14 @@ bool askRecordSearch(ScanContext& c) {
     return false;
   }
   text = upperCase(answer);
-  if (stampOptionOn(c.settings)) {
+  c.scan.stampSearch = stampOptionOn(c.settings);
+  if (c.scan.stampSearch) {
     std::string time =
-        askText(sh, "Input time ( HH:MM ) ", c.menus.searchTimeText);
+        askText(sh, "Input time ( HH:MM ) ", c.scan.searchTimeText);
     if (time == kEsc) {
       return false;
     }
-    c.menus.searchTimeText = time;
+    c.scan.searchTimeText = time;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
+#include "scan/record_search.h"
 #include "scan/scan_banks.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
@@ -850,7 +851,19 @@ ScanExit runRecordScan(ScanEnv& env) {
       const FrequencyRecord& rec =
           random ? f.scratchSlot()
                  : f.record(std::clamp(s.currentRecord, 1, kRecordCapacity));
-      if (s.searchActive || rec.selected != 0) {
+      bool wanted = rec.selected != 0;
+      if (s.searchActive) {
+        const SearchVerdict v =
+            searchRecord(rec, f.searchText, s.searchTimeText, s.stampSearch);
+        wanted = v.visit;
+        if (v.timeMismatch) {
+          s.skippedRun = 0;
+        }
+        if (v.commentLine) {
+          env.screen.commentLine = true;
+        }
+      }
+      if (wanted) {
         s.currentFrequencyText = rec.frequency;
         s.skippedRun = 0;
         if (basicVal(rec.frequency) >= 0.1) {
@@ -933,7 +946,11 @@ ScanExit runRecordScan(ScanEnv& env) {
       }
       break;
     }
-    nextRecord(env);
+    if (s.revisitRecord) {
+      s.revisitRecord = false;
+    } else {
+      nextRecord(env);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -319,6 +320,82 @@ TEST(RecordScan, EveryRecordDeselectedSelectsRecordOneAndScansIt) {
   for (double t : rig.tunes) {
     EXPECT_TRUE(near(t, 162.55));
   }
+}
+
+TEST(RecordScan, ASearchVisitsTheMatchingRecordsWhateverTheirSelection) {
+  struct Case {
+    const char* text;
+    bool stampSearch;
+    const char* time;
+    std::vector<double> visited;
+  } cases[] = {
+      {"WX", false, "", {162.55, 162.4}},
+      {"*", false, "", {162.55, 146.52, 162.4}},
+      {"WX", true, "9:1", {162.4}},  // only that record's stamp holds 9:1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + std::string(" ") + c.time);
+    ScanRig rig;
+    rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
+    FrequencyFile& f = rig.files.file;
+    struct {
+      const char* freq;
+      const char* description;
+      const char* stamp;
+      int selected;
+    } recs[] = {{"0162.55000", "NOAA WX 1", " 8:00AM12-16", 0},
+                {"0146.52000", "CALLING", " 9:10AM12-16", 1},
+                {"0162.40000", "NOAA WX 2", " 9:15AM12-16", 0}};
+    for (int i = 0; i < 3; ++i) {
+      FrequencyRecord& r = f.record(i + 1);
+      r.frequency = recs[i].freq;
+      r.description = recs[i].description;
+      r.stamp = recs[i].stamp;
+      r.selected = recs[i].selected;
+    }
+    f.recordCount = 3;
+    f.searchText = c.text;
+    rig.scan.searchActive = true;
+    rig.scan.stampSearch = c.stampSearch;
+    rig.scan.searchTimeText = c.time;
+    rig.endAfter(0.5);
+    runRecords(rig);
+    ASSERT_GE(rig.tunes.size(), c.visited.size());
+    for (size_t i = 0; i < c.visited.size(); ++i) {
+      EXPECT_TRUE(near(rig.tunes[i], c.visited[i]))
+          << i << ": " << rig.tunes[i];
+    }
+    for (double t : rig.tunes) {
+      EXPECT_TRUE(std::any_of(c.visited.begin(), c.visited.end(),
+                              [t](double v) { return near(t, v); }))
+          << t << " is not a match";
+    }
+  }
+}
+
+TEST(ScanKeys, SSwitchesTheRecordSearchAndStartsAgainAtTheLastRecord) {
+  ScanRig rig;
+  rig.files.file.recordCount = 3;
+  rig.scan.scanKind = 1;
+  rig.scan.currentRecord = 3;
+  rig.scan.resumeRecord = 2;
+  bool on = false;
+  rig.env.toggleRecordSearch = [&] {
+    on = !on;
+    rig.scan.searchActive = on;
+    return on;
+  };
+  handleRecordKey(rig.env, 'S');
+  EXPECT_TRUE(rig.scan.searchActive);
+  EXPECT_EQ(rig.scan.currentRecord, 2);
+  EXPECT_TRUE(rig.scan.revisitRecord);
+
+  rig.scan.revisitRecord = false;
+  rig.scan.currentRecord = 3;
+  handleRecordKey(rig.env, 'S');
+  EXPECT_FALSE(rig.scan.searchActive);
+  EXPECT_EQ(rig.scan.currentRecord, 3) << "switching off carries on";
+  EXPECT_FALSE(rig.scan.revisitRecord);
 }
 
 // A signal on each of `busy` for the first six readings of its first

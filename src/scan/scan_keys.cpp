@@ -506,6 +506,21 @@ void handleRecordKey(ScanEnv& env, int key) {
       env.screen.commentLine = !env.screen.commentLine;
       showCommentLine(env);
       return;
+    case 'S':
+      if (env.toggleRecordSearch) {
+        if (env.toggleRecordSearch() && s.resumeRecord >= 1) {
+          s.currentRecord = s.resumeRecord;
+          s.revisitRecord = true;
+        }
+        s.skippedRun = 0;
+        if (s.paused) {
+          showPausedLegend(env);
+        } else {
+          showScanLegend(env);
+        }
+        showScanStatus(env);
+      }
+      return;
     case 'I':
       if (s.paused) {
         askPrompt(env.sh, s.range, 4);

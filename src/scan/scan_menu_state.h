@@ -14,7 +14,6 @@ struct ScanMenuState {
   /// a scan.
   bool editingBank = false;
   /// The hour-and-minute filter of the record search with time stamps.
-  std::string searchTimeText;
 };
 
 }  // namespace tb

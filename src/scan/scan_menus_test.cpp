@@ -393,7 +393,8 @@ TEST(RecordSearch, PromptAsksTheTimeOnlyWithStamping) {
   setStampOption(r.settings, true);
   r.rig.console.type("\r09:4\r");
   EXPECT_TRUE(toggleRecordSearch(c));
-  EXPECT_EQ(r.menus.searchTimeText, "09:4");
+  EXPECT_EQ(r.scan.searchTimeText, "09:4");
+  EXPECT_TRUE(r.scan.stampSearch);
   r.scan.searchActive = false;
   r.rig.console.type("\r\x1b");
   EXPECT_FALSE(toggleRecordSearch(c));

@@ -119,7 +119,13 @@ struct ScanState {
   int resumeRecord = 0;
   /// Record search (the search screen sets it); selected is then ignored.
   bool searchActive = false;
+  /// The search also asks for a time text that the record's stamp must hold
+  /// (the time-stamp option was on when the search was set).
   bool stampSearch = false;
+  std::string searchTimeText;
+  /// Switching the search on starts again at the record visited last rather
+  /// than at the next one.
+  bool revisitRecord = false;
   /// The tuned frequency was bypassed in this visit.
   bool bypassed = false;
   /// The paused watch took the radio back for the key being handled.
@@ -239,6 +245,10 @@ struct ScanEnv {
   /// the program layer, which owns the terminal; unset, the key does
   /// nothing.
   std::function<bool(std::string_view comment)> openTerminal;
+  /// The "S" key of a record scan: switches the record search off, or asks
+  /// for it and switches it on (true). Filled by the program layer, which
+  /// owns the prompts' settings; unset, the key does nothing.
+  std::function<bool()> toggleRecordSearch;
   /// The spectrum display, the special-function numbers the bypass checks
   /// keep and the printer. The program sets all of them; without a display
   /// there is no chart, without the settings nothing is bypassed.
