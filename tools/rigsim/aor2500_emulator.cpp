@@ -18,32 +18,14 @@ std::optional<int> fromBcd(uint8_t b) {
   return 10 * (b >> 4) + (b & 15);
 }
 
-class Aor2500Emulator : public FamilyEmulator {
+class Aor2500Emulator : public LineEmulator {
  public:
-  explicit Aor2500Emulator(const FamilyOptions& o)
-      : signals_(o.icom.signals), memories_(o.memories) {}
+  explicit Aor2500Emulator(const FamilyOptions& o) : LineEmulator(o, 0) {}
 
-  std::string receive(std::string_view bytes, double elapsed) override {
-    std::string out;
-    for (const std::string& raw : lines_.feed(bytes)) {
-      std::string line = raw;
-      while (!line.empty() && line.front() == ' ') {
-        line.erase(0, 1);
-      }
-      if (line.empty()) {
-        continue;
-      }
-      commands.push_back(line);
-      std::string answer = handle(line, elapsed);
-      if (!answer.empty()) {
-        answers.push_back(answer);
-        out += answer;
-      }
-    }
-    return out;
+  std::string prepare(std::string line) const override {
+    line.erase(0, line.find_first_not_of(' '));
+    return line;
   }
-  uint64_t frequencyHz() const override { return hz_; }
-  int mode() const override { return mode_; }
 
  private:
   static std::optional<int> bankOf(std::string_view line) {
@@ -79,7 +61,7 @@ class Aor2500Emulator : public FamilyEmulator {
     return out;
   }
 
-  std::string handle(std::string_view line, double elapsed) {
+  std::string handle(std::string_view line, double elapsed) override {
     if (auto bank = bankOf(line)) {
       std::string_view name = line.substr(0, 2);
       if (name == "NB") {
@@ -126,13 +108,8 @@ class Aor2500Emulator : public FamilyEmulator {
     return {};
   }
 
-  std::vector<Signal> signals_;
-  MemoryStore memories_;
   int bank_ = 1;
   int position_ = 0;
-  LineSplitter lines_;
-  uint64_t hz_ = 0;
-  int mode_ = 0;
 };
 
 }  // namespace

@@ -10,25 +10,10 @@ namespace tb::rigsim {
 
 namespace {
 
-class Ar3000Emulator : public FamilyEmulator {
+class Ar3000Emulator : public LineEmulator {
  public:
   explicit Ar3000Emulator(const FamilyOptions& o)
-      : kind_(o.kind), signals_(o.icom.signals), memories_(o.memories) {}
-
-  std::string receive(std::string_view bytes, double elapsed) override {
-    std::string out;
-    for (const std::string& line : lines_.feed(bytes)) {
-      commands.push_back(line);
-      std::string answer = handle(line, elapsed);
-      if (!answer.empty()) {
-        answers.push_back(answer);
-        out += answer;
-      }
-    }
-    return out;
-  }
-  uint64_t frequencyHz() const override { return hz_; }
-  int mode() const override { return mode_; }
+      : LineEmulator(o, 'N'), kind_(o.kind) {}
 
  private:
   std::string letter(double elapsed) const {
@@ -144,7 +129,7 @@ class Ar3000Emulator : public FamilyEmulator {
     return buf;
   }
 
-  std::string handle(std::string_view line, double elapsed) {
+  std::string handle(std::string_view line, double elapsed) override {
     if (line.size() == 3 && twoDigits(line) && line[2] == 'Z') {
       return channelAnswer(std::stoi(std::string(line.substr(0, 2))));
     }
@@ -167,11 +152,6 @@ class Ar3000Emulator : public FamilyEmulator {
   }
 
   int kind_;
-  std::vector<Signal> signals_;
-  MemoryStore memories_;
-  LineSplitter lines_;
-  uint64_t hz_ = 0;
-  int mode_ = 'N';
 };
 
 }  // namespace

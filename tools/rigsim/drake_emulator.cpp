@@ -9,25 +9,9 @@ namespace tb::rigsim {
 
 namespace {
 
-class DrakeEmulator : public FamilyEmulator {
+class DrakeEmulator : public LineEmulator {
  public:
-  explicit DrakeEmulator(const FamilyOptions& o)
-      : signals_(o.icom.signals), memories_(o.memories) {}
-
-  std::string receive(std::string_view bytes, double elapsed) override {
-    std::string out;
-    for (const std::string& line : lines_.feed(bytes)) {
-      commands.push_back(line);
-      std::string answer = handle(line, elapsed);
-      if (!answer.empty()) {
-        answers.push_back(answer);
-        out += answer;
-      }
-    }
-    return out;
-  }
-  uint64_t frequencyHz() const override { return hz_; }
-  int mode() const override { return mode_; }
+  explicit DrakeEmulator(const FamilyOptions& o) : LineEmulator(o, 1) {}
 
  private:
   static bool digits(std::string_view s) {
@@ -61,7 +45,7 @@ class DrakeEmulator : public FamilyEmulator {
     return buf;
   }
 
-  std::string handle(std::string_view line, double elapsed) {
+  std::string handle(std::string_view line, double elapsed) override {
     if (line == "RA" || line == "RF") {
       return report(elapsed);
     }
@@ -108,13 +92,8 @@ class DrakeEmulator : public FamilyEmulator {
     return {};
   }
 
-  std::vector<Signal> signals_;
-  MemoryStore memories_;
   int agc_ = 0;
   int filter_ = 4;
-  LineSplitter lines_;
-  uint64_t hz_ = 0;
-  int mode_ = 1;
 };
 
 }  // namespace

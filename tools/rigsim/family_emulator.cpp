@@ -131,4 +131,21 @@ std::vector<std::string> LineSplitter::feed(std::string_view bytes) {
   return lines;
 }
 
+std::string LineEmulator::receive(std::string_view bytes, double elapsed) {
+  std::string out;
+  for (const std::string& raw : lines_.feed(bytes)) {
+    std::string line = prepare(raw);
+    if (line.empty()) {
+      continue;
+    }
+    commands.push_back(line);
+    std::string answer = handle(line, elapsed);
+    if (!answer.empty()) {
+      answers.push_back(answer);
+      out += answer;
+    }
+  }
+  return out;
+}
+
 }  // namespace tb::rigsim

@@ -70,4 +70,30 @@ class LineSplitter {
   std::string pending_;
 };
 
+/// A radio that takes text lines ended by CR and may answer each one: the
+/// line feeding, the log and the state every such radio keeps.
+class LineEmulator : public FamilyEmulator {
+ public:
+  std::string receive(std::string_view bytes, double elapsed) override;
+  uint64_t frequencyHz() const override { return hz_; }
+  int mode() const override { return mode_; }
+
+ protected:
+  LineEmulator(const FamilyOptions& o, int startMode)
+      : signals_(o.icom.signals), memories_(o.memories), mode_(startMode) {}
+  /// What the radio makes of a raw line before reading it; an empty result
+  /// is ignored.
+  virtual std::string prepare(std::string line) const { return line; }
+  /// One line taken; the answer to send back, or "".
+  virtual std::string handle(std::string_view line, double elapsed) = 0;
+
+  std::vector<Signal> signals_;
+  MemoryStore memories_;
+  uint64_t hz_ = 0;
+  int mode_;
+
+ private:
+  LineSplitter lines_;
+};
+
 }  // namespace tb::rigsim

@@ -8,25 +8,10 @@ namespace tb::rigsim {
 
 namespace {
 
-class NrdEmulator : public FamilyEmulator {
+class NrdEmulator : public LineEmulator {
  public:
   explicit NrdEmulator(const FamilyOptions& o)
-      : kind_(o.kind), signals_(o.icom.signals), memories_(o.memories) {}
-
-  std::string receive(std::string_view bytes, double elapsed) override {
-    std::string out;
-    for (const std::string& line : lines_.feed(bytes)) {
-      commands.push_back(line);
-      std::string answer = handle(line, elapsed);
-      if (!answer.empty()) {
-        answers.push_back(answer);
-        out += answer;
-      }
-    }
-    return out;
-  }
-  uint64_t frequencyHz() const override { return hz_; }
-  int mode() const override { return mode_; }
+      : LineEmulator(o, 0), kind_(o.kind) {}
 
  private:
   static bool digitIn(std::string_view arg, char last) {
@@ -82,7 +67,7 @@ class NrdEmulator : public FamilyEmulator {
     return buf;
   }
 
-  std::string handle(std::string_view line, double elapsed) {
+  std::string handle(std::string_view line, double elapsed) override {
     bool recalled = recalled_;
     recalled_ = false;
     if (line[0] == 'K' && kind_ == 8) {
@@ -169,15 +154,10 @@ class NrdEmulator : public FamilyEmulator {
   }
 
   int kind_;
-  std::vector<Signal> signals_;
-  MemoryStore memories_;
   int channel_ = 0;
   int agc_ = 0;
   int bandwidth_ = 0;
   bool recalled_ = false;
-  LineSplitter lines_;
-  uint64_t hz_ = 0;
-  int mode_ = 0;
 };
 
 }  // namespace
