@@ -7,7 +7,7 @@ tunebox_packages() {
   local want=(cmake g++ make libncurses-dev pkg-config)
   if [ "${1:-run}" = test ]; then
     want+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-           libclang-rt-14-dev libhamlib-utils)
+           libclang-rt-14-dev libhamlib-utils ccache groff-base)
   fi
   local missing=()
   for p in "${want[@]}"; do

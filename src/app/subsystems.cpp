@@ -10,7 +10,7 @@
 #include "platform/program_error.h"
 #include "radio/detection.h"
 #include "radio/function_keypad.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/radio_memories.h"

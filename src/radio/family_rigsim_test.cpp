@@ -3,9 +3,9 @@
 // quiet channel, and reads back where the radio can.
 #include <gtest/gtest.h>
 
-#include "radio/kenwood.h"
-#include "radio/opto_tones.h"
-#include "radio/optoscan.h"
+#include "radio/families/kenwood/kenwood.h"
+#include "radio/families/optoscan/opto_tones.h"
+#include "radio/families/optoscan/optoscan.h"
 #include "radio/radio_link.h"
 #include "radio/rigsim_child.h"
 #include "radio/tuning.h"

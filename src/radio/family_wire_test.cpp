@@ -4,8 +4,8 @@
 
 #include "platform/program_error.h"
 #include "radio/family_commands.h"
-#include "radio/kenwood.h"
-#include "radio/optoscan.h"
+#include "radio/families/kenwood/kenwood.h"
+#include "radio/families/optoscan/optoscan.h"
 #include "radio/radio_test_support.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"

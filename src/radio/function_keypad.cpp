@@ -10,10 +10,10 @@
 
 #include "files/record_prompts.h"
 #include "radio/family_commands.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/keypad_tables.h"
-#include "radio/nrd.h"
-#include "radio/opto_tones.h"
+#include "radio/families/nrd/nrd.h"
+#include "radio/families/optoscan/opto_tones.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
 #include "shell/field_editor.h"

@@ -3,12 +3,12 @@
 // channel or cut short.
 #include <gtest/gtest.h>
 
-#include "radio/aor2500_memory.h"
-#include "radio/ar3000_memory.h"
-#include "radio/drake_memory.h"
-#include "radio/kenwood_memory.h"
-#include "radio/nrd_memory.h"
-#include "radio/yaesu_memory.h"
+#include "radio/families/aor2500/aor2500_memory.h"
+#include "radio/families/aor3000/ar3000_memory.h"
+#include "radio/families/drake/drake_memory.h"
+#include "radio/families/kenwood/kenwood_memory.h"
+#include "radio/families/nrd/nrd_memory.h"
+#include "radio/families/yaesu/yaesu_memory.h"
 
 namespace tb {
 namespace {

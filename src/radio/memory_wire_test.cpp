@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "files/files_state.h"
-#include "radio/ar3000_memory.h"
-#include "radio/icom_memory.h"
-#include "radio/kenwood_memory.h"
+#include "radio/families/aor3000/ar3000_memory.h"
+#include "radio/families/icom/icom_memory.h"
+#include "radio/families/kenwood/kenwood_memory.h"
 #include "radio/memory_family.h"
-#include "radio/nrd_memory.h"
+#include "radio/families/nrd/nrd_memory.h"
 #include "radio/radio_memories.h"
 #include "radio/radio_test_support.h"
 #include "shell/format.h"

@@ -8,7 +8,7 @@
 #include "files/file_selector.h"
 #include "files/random_store.h"
 #include "platform/program_error.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/memory_family.h"
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"

@@ -4,7 +4,7 @@
 
 #include "radio/family_commands.h"
 #include "radio/framing.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "shell/format.h"
 
 namespace tb {

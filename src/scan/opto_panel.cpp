@@ -1,6 +1,6 @@
 #include "scan/opto_panel.h"
 
-#include "radio/opto_tones.h"
+#include "radio/families/optoscan/opto_tones.h"
 #include "scan/scan_screen.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"

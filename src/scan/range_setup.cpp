@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "scan/scan_menus.h"

@@ -1,7 +1,7 @@
 #include "scan/record_search.h"
 
 #include "files/random_store.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/radio_link.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"

@@ -6,7 +6,7 @@
 #include "files/random_store.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
-#include "radio/opto_tones.h"
+#include "radio/families/optoscan/opto_tones.h"
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"

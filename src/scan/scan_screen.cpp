@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "radio/function_keypad.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/tuning.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "radio/function_keypad.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"

@@ -1,7 +1,7 @@
 // AR-2500 memory banks: records are tuned and added ("AD") to the bank in
 // use, 32 to a bank; a bank is erased ("NB") and entered ("EB") before the
 // first record goes in. A whole bank comes back at once ("UL").
-#include "radio/aor2500_memory.h"
+#include "radio/families/aor2500/aor2500_memory.h"
 
 #include "radio/framing.h"
 #include "radio/memory_family.h"

@@ -1,7 +1,7 @@
 // The AR-3000 command set (kinds 3 and 6): text lines holding the step,
 // the frequency, the attenuator and a mode letter. A short line is enough
 // while the step, attenuator and mode stay as the radio already has them.
-#include "radio/ar3000.h"
+#include "radio/families/aor3000/ar3000.h"
 
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"

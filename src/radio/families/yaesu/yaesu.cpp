@@ -1,7 +1,7 @@
 // The Yaesu command set: fixed blocks of four parameter bytes and an
 // opcode. Nothing comes back from these radios except the status of the
 // FRG-100 and FT-840, which the listen step reads.
-#include "radio/yaesu.h"
+#include "radio/families/yaesu/yaesu.h"
 
 #include "radio/family_commands.h"
 #include "radio/framing.h"

@@ -1,6 +1,6 @@
 // The Kenwood command set: ASCII commands ending in ";". The radio names
 // its model when the link opens, and a few commands depend on it.
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 
 #include <array>
 

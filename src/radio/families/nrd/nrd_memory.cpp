@@ -1,13 +1,13 @@
 // NRD memory channels. The NRD-525 stores what it is tuned to ("E1") in
 // the channel selected with "C"; the NRD-535 takes a whole channel in one
 // "K" line and answers "L" with it.
-#include "radio/nrd_memory.h"
+#include "radio/families/nrd/nrd_memory.h"
 
 #include <algorithm>
 
 #include "radio/framing.h"
 #include "radio/memory_family.h"
-#include "radio/nrd.h"
+#include "radio/families/nrd/nrd.h"
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "shell/format.h"

@@ -1,10 +1,10 @@
 // The OptoScan interface's tone, code and DTMF decoding, the DTMF history
 // and the tone search with its automatic mute.
-#include "radio/opto_tones.h"
+#include "radio/families/optoscan/opto_tones.h"
 
 #include <gtest/gtest.h>
 
-#include "radio/optoscan.h"
+#include "radio/families/optoscan/optoscan.h"
 #include "radio/radio_test_support.h"
 
 namespace tb {

@@ -1,8 +1,8 @@
 // AR-3000 memory channels: one text line stores a channel ("07M ..."),
 // and "07Z" asks for it; the answer starts at "#" with the channel.
-#include "radio/ar3000_memory.h"
+#include "radio/families/aor3000/ar3000_memory.h"
 
-#include "radio/ar3000.h"
+#include "radio/families/aor3000/ar3000.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
 #include "radio/radio_link.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "files/frequency_file.h"
-#include "radio/kenwood.h"
+#include "radio/families/kenwood/kenwood.h"
 
 namespace tb {
 

@@ -2,7 +2,7 @@
 // channel (each sequence twice, since a frame lost on the bus would leave
 // a channel half written); reading copies a channel to the VFO and asks
 // the VFO.
-#include "radio/icom_memory.h"
+#include "radio/families/icom/icom_memory.h"
 
 #include "radio/family_commands.h"
 #include "radio/framing.h"

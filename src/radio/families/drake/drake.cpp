@@ -1,7 +1,7 @@
 // The Drake R-8 command set: short commands, every character paced on the
 // radio's CTS. The R-8 cannot report its dial, so its read-back hands the
 // radio to the user and takes it back when they press R.
-#include "radio/drake.h"
+#include "radio/families/drake/drake.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The OptoScan interface: CI-V frames to address 80h for tuning, and the
 // interface's own 7Fh frames with their answers.
-#include "radio/optoscan.h"
+#include "radio/families/optoscan/optoscan.h"
 
 #include "radio/detection.h"
 #include "radio/family_commands.h"

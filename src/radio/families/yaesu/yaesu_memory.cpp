@@ -1,7 +1,7 @@
 // FRG-100 and FT-840 memory channels: the record is tuned, then the VFO is
 // written into the channel (opcode 03h); reading recalls the channel and
 // asks for the memory status (opcode 10h).
-#include "radio/yaesu_memory.h"
+#include "radio/families/yaesu/yaesu_memory.h"
 
 #include "radio/framing.h"
 #include "radio/memory_family.h"

@@ -1,4 +1,4 @@
-#include "radio/opto_tones.h"
+#include "radio/families/optoscan/opto_tones.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "radio/detection.h"
 #include "radio/framing.h"
-#include "radio/optoscan.h"
+#include "radio/families/optoscan/optoscan.h"
 
 namespace tb {
 

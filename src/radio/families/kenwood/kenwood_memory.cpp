@@ -1,7 +1,7 @@
 // Kenwood memory channels: each record is written with MW after its
 // channel is selected, and read back with MR. Channels 90..99 hold a VFO A
 // and a VFO B half on the radios with split memories.
-#include "radio/kenwood_memory.h"
+#include "radio/families/kenwood/kenwood_memory.h"
 
 #include "radio/framing.h"
 #include "radio/memory_family.h"

@@ -1,10 +1,10 @@
 // Drake R-8 memory channels: the record is tuned and stored with "PR";
 // "C" recalls a channel and "RA" reports what it holds.
-#include "radio/drake_memory.h"
+#include "radio/families/drake/drake_memory.h"
 
 #include <algorithm>
 
-#include "radio/drake.h"
+#include "radio/families/drake/drake.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
 #include "radio/radio_link.h"

@@ -1,6 +1,6 @@
 // The Japan Radio NRD-525 and NRD-535 command set: short text lines, each
 // ended by CR; the NRD-535 wants a CR of its own before it.
-#include "radio/nrd.h"
+#include "radio/families/nrd/nrd.h"
 
 #include <algorithm>
 #include <array>
