@@ -1,7 +1,12 @@
 #include "memory_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +18,47 @@ namespace {
 
 constexpr int kMostLines = 4000;
 constexpr size_t kLongestLine = 200;
+/// Every line at its longest, with its line end: a file past this cannot be
+/// one the loader takes, so no more of it is read.
+constexpr size_t kLargestFile = kMostLines * (kLongestLine + 2);
+
+/// The file's bytes, at most kLargestFile + 1 of them (one more shows that
+/// it is too large). Only a regular file is read: a FIFO, a device or a
+/// folder is refused before a byte is read, so /dev/zero or a pipe never
+/// blocks or fills memory.
+std::optional<std::string> readBounded(const std::string& path,
+                                       std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[16384];
+  while (bytes.size() <= kLargestFile) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) {
+      break;
+    }
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
 
 std::optional<long long> number(std::string_view t, long long most) {
   if (t.empty() || t.size() > 12) {
@@ -103,20 +149,27 @@ std::optional<std::pair<int, MemoryChannel>> parseMemoryLine(
 
 std::optional<MemoryStore> loadMemoryFile(const std::string& path,
                                           std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  auto bytes = readBounded(path, error);
+  if (!bytes) {
     return std::nullopt;
   }
   MemoryStore store;
-  std::string line;
-  for (int n = 1; n <= kMostLines && std::getline(in, line); ++n) {
+  std::string_view rest = *bytes;
+  for (int n = 1; !rest.empty(); ++n) {
+    if (n > kMostLines) {
+      error = path + ": more than " + std::to_string(kMostLines) + " lines";
+      return std::nullopt;
+    }
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{}
+                                         : rest.substr(end + 1);
     if (line.size() > kLongestLine) {
       error = path + ":" + std::to_string(n) + ": line too long";
       return std::nullopt;
     }
     size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') {
+    if (first == std::string_view::npos || line[first] == '#') {
       continue;
     }
     std::string why;

@@ -35,7 +35,8 @@ constexpr int kHalfB = 10000;
 /// "#" skipped. CHANNEL is a number, a number followed by B (Kenwood
 /// half B) or BANK:POSITION (AR-2500); MODE is a number or one letter.
 /// Nothing, with the line and reason in `error`, for a line that does not
-/// parse or a file that cannot be read (at most 4000 lines are taken).
+/// parse, a line over 200 characters, more than 4000 lines, or a path that
+/// is not a regular file that can be read.
 std::optional<MemoryStore> loadMemoryFile(const std::string& path,
                                           std::string& error);
 /// One line of it; nothing when the line is not a channel.
