@@ -53,10 +53,18 @@ int generateRange(FrequencyFile& file, const IncrementRun& run,
   if (!(run.step > 0) || n > FrequencyFile::recordCapacity) {
     return last;
   }
-  double f = run.lower;
+  // Counted in whole hertz: a double summed step by step drifts, and a
+  // range that is a whole number of steps would end one step past its top.
+  auto hertz = [](double mhz) {
+    return std::llround(clampNumber(mhz, 0, 1e10) * 1e6);
+  };
+  const long long lowerHz = hertz(run.lower);
+  const long long upperHz = hertz(run.upper);
+  const long long stepHz = std::max(1LL, hertz(run.step));
+  long long hz = lowerHz;
   for (;;) {
     FrequencyRecord& r = file.slots[n];
-    r.frequency = incrementedFrequencyText(f);
+    r.frequency = incrementedFrequencyText(static_cast<double>(hz) / 1e6);
     r.description = generatedDescription(run.baseName, n);
     r.mode = run.mode;
     r.attenuator = 0;
@@ -67,8 +75,9 @@ int generateRange(FrequencyFile& file, const IncrementRun& run,
     if (shown) {
       shown(n, r.frequency);
     }
-    f += run.step;
-    if (!(f < run.upper + run.step) || n + 1 > FrequencyFile::recordCapacity) {
+    hz += stepHz;
+    // The last channel may pass the top by less than one step.
+    if (hz >= upperHz + stepHz || n + 1 > FrequencyFile::recordCapacity) {
       break;
     }
     ++n;
