@@ -51,6 +51,9 @@ bool insertBlank(FrequencyFile& file, int n) {
   }
   emptySlot(file, n);
   ++file.recordCount;
+  if (file.priorityRecord >= n) {
+    ++file.priorityRecord;
+  }
   return true;
 }
 
@@ -64,6 +67,11 @@ bool deleteRecord(FrequencyFile& file, int n) {
   }
   emptySlot(file, file.recordCount);
   --file.recordCount;
+  if (file.priorityRecord == n) {
+    file.priorityRecord = 0;
+  } else if (file.priorityRecord > n) {
+    --file.priorityRecord;
+  }
   return true;
 }
 

@@ -102,11 +102,12 @@ std::optional<int> appendRecord(FrequencyFile& file);
 /// Opens an empty record at n (1..recordCount + 1), moving the records from
 /// n on one slot down with their tallies. Refused (false) when the file is
 /// full, because the last record would have nowhere to go, or when n is out
-/// of range.
+/// of range. The priority mark moves with its record.
 bool insertBlank(FrequencyFile& file, int n);
 
 /// Removes record n (1..recordCount), moving the records after it up with
 /// their tallies; the freed last slot is emptied. False when out of range.
+/// The priority mark follows its record, and is dropped with it.
 bool deleteRecord(FrequencyFile& file, int n);
 
 /// Exchanges records a and b (1..recordCount) with all their tally rows.
