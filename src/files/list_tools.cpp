@@ -40,6 +40,9 @@ void forEveryStoreRecord(UtilitiesContext& ctx,
   Shell& sh = ctx.sh;
   openRandomStore(store);
   int count = store.recordCount;
+  // The count of records left is shown on the list's frame while the store
+  // is walked; the frame comes back after it.
+  auto under = sh.screen.saveRegion(21, 45, 1, 6);
   for (int pos = 1; pos <= count; ++pos) {
     if (!readRandomRecord(store, file, pos)) {
       continue;
@@ -51,6 +54,7 @@ void forEveryStoreRecord(UtilitiesContext& ctx,
     }
     sh.screen.printAt(21, 45, padTo(numberText(count - pos), 6), sh.boxAttr());
   }
+  sh.screen.restoreRegion(21, 45, 1, 6, under);
 }
 
 }  // namespace

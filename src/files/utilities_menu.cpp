@@ -271,6 +271,9 @@ std::optional<MenuEntry> createIncrementedFile(UtilitiesContext& ctx) {
   }
   file.fileName = chosen.stem + ".frq";
   for (;;) {
+    // The selector's legend (and the last run's "More") would otherwise
+    // stay beside the progress line.
+    sh.screen.fillRegion(25, 1, 1, 80, ' ', sh.textAttr());
     file.modified = true;
     // The defaults read record recordCount, so an empty file counts one
     // record while the prompts run; an abandoned run must not leave that
