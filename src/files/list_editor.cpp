@@ -59,16 +59,19 @@ uint8_t highlightAttr(const Shell& sh) {
 
 class Editor {
  public:
-  Editor(UtilitiesContext& ctx, ListKind kind, const EditorOptions& options)
+  Editor(UtilitiesContext& ctx, ListKind kind, const EditorOptions& options,
+         bool inMemory = false)
       : ctx_(ctx),
         sh_(ctx.sh),
         file_(ctx.files.file),
         ed_(ctx.state.editor),
         kind_(kind),
         options_(options),
-        random_(isRandom(ctx, kind)) {}
+        random_(!inMemory && isRandom(ctx, kind)) {}
 
   std::optional<MenuEntry> run();
+  /// The record edit of record n of the in-memory file, without the list.
+  bool editOne(int n, bool adding);
 
  private:
   int length() const { return listLength(ctx_, kind_); }
@@ -89,7 +92,8 @@ class Editor {
   std::optional<MenuEntry> editKey(int key, bool& leave);
   bool commonKey(int key);
   void toggleSelected();
-  void editRecord(bool adding);
+  // False when it was left at the description.
+  bool editRecord(bool adding);
   void editPreset(int n);
   void addRecord();
   void insertAt(int n);
@@ -366,11 +370,13 @@ void fileFullMessage(Shell& sh) {
 
 void Editor::insertAt(int n) {
   if (kind_ == ListKind::kPresets) {
-    if (n < 1 || n > kPresetCount) {
+    // The list keeps its 30 entries. The last one is the range the scan
+    // stores itself, so the 29th falls off the end and the 30th stays.
+    constexpr int kLastEdited = kPresetCount - 1;
+    if (n < 1 || n > kLastEdited) {
       return;
     }
-    // The list keeps its 30 entries: the last one falls off the end.
-    for (int k = kPresetCount; k > n; --k) {
+    for (int k = kLastEdited; k > n; --k) {
       ctx_.presets[k] = ctx_.presets[k - 1];
     }
     ctx_.presets[n] = PresetBand{};
@@ -381,9 +387,6 @@ void Editor::insertAt(int n) {
     return;
   }
   if (insertBlank(file_, std::min(n, file_.recordCount + 1))) {
-    if (file_.priorityRecord >= n) {
-      ++file_.priorityRecord;
-    }
     file_.modified = true;
   }
 }
@@ -400,11 +403,6 @@ void Editor::deleteAt(int n) {
     return;
   }
   if (deleteRecord(file_, n)) {
-    if (file_.priorityRecord == n) {
-      file_.priorityRecord = 0;
-    } else if (file_.priorityRecord > n) {
-      --file_.priorityRecord;
-    }
     file_.modified = true;
   }
 }
@@ -435,9 +433,6 @@ void Editor::moveKey() {
   int at = std::min(n, file_.recordCount + 1);
   if (!insertBlank(file_, at)) {
     return;
-  }
-  if (file_.priorityRecord >= at) {
-    ++file_.priorityRecord;
   }
   file_.record(at) = ed_.held;
   ed_.moveHeld = false;
@@ -471,7 +466,19 @@ void Editor::editPreset(int n) {
   d.promptAbort = false;
 }
 
-void Editor::editRecord(bool adding) {
+bool Editor::editOne(int n, bool adding) {
+  if (n < 1 || n > file_.recordCount) {
+    return false;
+  }
+  ListEditorState kept = ed_;
+  ed_.listTop = n - 1;
+  ed_.listRow = 0;
+  bool answered = editRecord(adding);
+  ed_ = kept;
+  return answered;
+}
+
+bool Editor::editRecord(bool adding) {
   PromptData& d = ctx_.prompts;
   d.promptAbort = false;
   file_.modified = true;
@@ -483,7 +490,7 @@ void Editor::editRecord(bool adding) {
     } else {
       if (n > ctx_.files.store.recordCount ||
           !readRandomRecord(ctx_.files.store, file_, n)) {
-        return;
+        return false;
       }
       work = file_.scratchSlot();
     }
@@ -501,17 +508,17 @@ void Editor::editRecord(bool adding) {
     s.record = &shown;
   }
   if (askRecordPrompt(sh_, d, 10, s) != RecordPromptEnd::kAnswered) {
-    return;
+    return false;
   }
   if (s.record == &shown) {
     r.description = shown.description;
     s.record = &r;
   }
   if (askRecordPrompt(sh_, d, 11, s) != RecordPromptEnd::kAnswered) {
-    return;
+    return true;
   }
   if (askRecordPrompt(sh_, d, 13, s) != RecordPromptEnd::kAnswered) {
-    return;
+    return true;
   }
   // The increment offered: the record's, else the previous record's, else
   // the scan increment, else the smallest step.
@@ -564,7 +571,7 @@ void Editor::editRecord(bool adding) {
   d.promptAbort = false;
   if (!random_) {
     r.selected = 1;
-    return;
+    return true;
   }
   if (adding) {
     r.selected = 1;
@@ -583,6 +590,7 @@ void Editor::editRecord(bool adding) {
     store.listPosition = store.recordCount;
   }
   readPage();
+  return true;
 }
 
 void Editor::addRecord() {
@@ -884,9 +892,28 @@ std::optional<MenuEntry> Editor::run() {
   if (random_) {
     openRandomStore(ctx_.files.store);
   }
+  if (int n = options_.startRecord; n >= 1 && n <= length()) {
+    if (random_) {
+      ctx_.files.store.listPosition = n;
+    } else {
+      // The record on the page's first row unless it is near the end.
+      ed_.listTop = std::max(0, std::min(n - 1, length() - kPageRows));
+      ed_.listRow = n - 1 - ed_.listTop;
+      ed_.pageEnd = false;
+    }
+  }
   readPage();
   pullBack();
   openListWindow();
+  if (options_.editOnly) {
+    draw();
+    if (kind_ == ListKind::kFile && current() <= length()) {
+      editRecord(false);
+    }
+    sh_.screen.fillRegion(kCommentRow, 1, 1, 80, ' ', sh_.textAttr());
+    closeWindow(sh_);
+    return std::nullopt;
+  }
   for (;;) {
     draw();
     int key = waitKey(sh_);
@@ -1000,6 +1027,18 @@ void moveEnd(ListEditorState& ed, int length) {
   }
   ed.listTop = 9 * ((length - 1) / 9);
   ed.listRow = length - ed.listTop - 1;
+}
+
+bool editFileRecord(UtilitiesContext& ctx, int n, bool adding) {
+  Editor editor(ctx, ListKind::kFile, {}, true);
+  return editor.editOne(n, adding);
+}
+
+int highlightedRecord(const UtilitiesContext& ctx) {
+  if (ctx.files.file.fileFormat == FileFormat::kRandom) {
+    return ctx.files.store.listPosition;
+  }
+  return ctx.state.editor.listTop + ctx.state.editor.listRow + 1;
 }
 
 std::optional<MenuEntry> listEditor(UtilitiesContext& ctx, ListKind kind,

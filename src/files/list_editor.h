@@ -14,7 +14,24 @@ struct EditorOptions {
   bool fromScanScreen = false;
   /// Start in scroll mode (moving the highlight tunes through ctx.tune).
   bool scrollMode = false;
+  /// Record to highlight first (list position in a RANDOM store); 0 keeps
+  /// the highlight where the editor last left it.
+  int startRecord = 0;
+  /// Edit the start record with the record prompts and leave at once (the
+  /// scan screen's "E").
+  bool editOnly = false;
 };
+
+/// The list editor's record edit (description, frequency, time stamp,
+/// increment, the radio's fields, mode) of record n of the in-memory file,
+/// without the list: the terminal's auto-log edits the record it adds with
+/// it. `adding` offers the previous record's description. False when it
+/// was left with Esc at the description.
+bool editFileRecord(UtilitiesContext& ctx, int n, bool adding);
+
+/// The record the editor's highlight is on (list position in a RANDOM
+/// store): where a scan that opened the editor goes on.
+int highlightedRecord(const UtilitiesContext& ctx);
 
 /// The list editor on the frequency file (STANDARD or RANDOM) or on the
 /// preset bands. Returns nullopt when the user left it for its caller, or

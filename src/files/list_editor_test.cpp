@@ -200,6 +200,39 @@ TEST_F(ListEditorTest, InsertDeleteAndMoveKeepTalliesWithTheirRecords) {
   EXPECT_EQ(file().slots[4].frequency, "0101.00000");
 }
 
+// The priority mark stays on its record whatever is inserted, deleted or
+// moved around it.
+TEST_F(ListEditorTest, PriorityMarkMovesWithItsRecord) {
+  struct Case {
+    const char* keys;
+    int downs;  // highlight position before the keys, from record 1
+    const char* priorityDescription;
+  } cases[] = {
+      {"Z", 2, "CHAN 3"},  // blank channel right above the priority record
+      {"Z", 0, "CHAN 3"},
+      {"I", 2, "CHAN 3"},
+      {"Z", 3, "CHAN 3"},  // below it: the mark stays
+      {"D", 0, "CHAN 3"},
+      {"M", 2, ""},  // the priority record itself is cut: no mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " after " + std::to_string(c.downs));
+    fill(5);
+    file().priorityRecord = 3;
+    rig_.shell.windows.clear();
+    ext(kDown, c.downs);
+    keys(c.keys);
+    EXPECT_FALSE(edit());
+    int p = file().priorityRecord;
+    EXPECT_EQ(p == 0 ? "" : file().slots[p].description, c.priorityDescription);
+    if (p != 0) {
+      int shownRow = 11 + p - 1 - state_.editor.listTop;
+      EXPECT_EQ(row(shownRow, 73, 3), "PRI");
+    }
+    state_.editor = {};
+  }
+}
+
 TEST_F(ListEditorTest, CutRecordComesBackWhenTheEditorIsLeftAndFullFileSays) {
   fill(3);
   ext(kDown);
@@ -321,14 +354,17 @@ TEST_F(ListEditorTest, PresetRowsAreSixtyCharactersAndTheListKeepsThirty) {
   EXPECT_EQ(rig_.text(12, 14, 60), buildPresetRow(PresetBand{}, 1));
   EXPECT_EQ(rig_.text(11, 12, 1), "\xba");  // the frame's left side
   EXPECT_EQ(presets_[3].description, "BAND 2");
-  EXPECT_EQ(presets_[30].description, "BAND 29");
+  // The 29th falls off; the 30th, the range the scan stores, stays.
+  EXPECT_EQ(presets_[29].description, "BAND 28");
+  EXPECT_EQ(presets_[30].description, "BAND 30");
   // Esc writes the preset file.
   rig_.shell.windows.clear();
   keys("\x1b");
   EXPECT_TRUE(edit(ListKind::kPresets));
   PresetTable back{};
   ASSERT_TRUE(loadPresets(dir_.path(), back));
-  EXPECT_EQ(back[30].description, "BAND 29");
+  EXPECT_EQ(back[29].description, "BAND 28");
+  EXPECT_EQ(back[30].description, "BAND 30");
 }
 
 TEST_F(ListEditorTest, RandomStorePagedAndOneRecordRewrittenInPlace) {
@@ -429,6 +465,8 @@ TEST_F(ListEditorTest, RandomStoreSelectionKeysWorkOnDisk) {
     keys(s.keys);
     EXPECT_FALSE(edit());
     EXPECT_EQ(flags(), s.flags) << s.keys;
+    // The count of records left is gone from the frame afterwards.
+    EXPECT_EQ(rig_.text(21, 45, 6), std::string(6, '\xcd')) << s.keys;
     rig_.shell.windows.clear();
   }
 }
@@ -585,16 +623,19 @@ TEST_F(ListEditorTest, IncrementedFileWithMoreRanges) {
       ".025\r"
       ".025\r"
       "AIR\r"
-      "Y"
       "Y");
+  // "More" is answered after the second the progress line stays up.
+  rig_.console.pause(2);
   keys(
+      "Y"
       "121.5\r"
       "121.5\r"
       "\r"
       "\r"
       "\r"
-      "N"
       "N");
+  rig_.console.pause(2);
+  keys("N");
   std::optional<MenuEntry> left;
   EXPECT_NO_THROW(left = createIncrementedFile(ctx_));
   EXPECT_FALSE(left.has_value());
@@ -611,6 +652,14 @@ TEST_F(ListEditorTest, IncrementedFileWithMoreRanges) {
   EXPECT_TRUE(f.modified);
   EXPECT_TRUE(rig_.console.shown("M o r e  <Y/N>"));
   EXPECT_TRUE(rig_.console.shown("Creating file - Record # 4 - 0121.50000"));
+  // Nothing else is left on the progress row: not the file selector's
+  // legend, not the "More" of the first run.
+  for (const std::string& frame : rig_.console.frames) {
+    std::string row25 = frame.substr(24 * 81, 80);
+    if (row25.find("Creating file") != std::string::npos) {
+      EXPECT_EQ(row25.substr(0, 9), std::string(9, ' ')) << row25;
+    }
+  }
 }
 
 TEST_F(ListEditorTest, AnAbandonedIncrementedRunLeavesNoEmptyRecord) {
