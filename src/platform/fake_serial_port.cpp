@@ -80,6 +80,13 @@ size_t FakeSerialPort::bytesWaiting() {
     }
     ++n;
   }
+  if (receiveLimit >= 0 && n > static_cast<size_t>(receiveLimit)) {
+    // Nobody read while these arrived: what came after the buffer filled
+    // is gone.
+    auto first = incoming_.begin() + receiveLimit;
+    incoming_.erase(first, incoming_.begin() + static_cast<long>(n));
+    n = static_cast<size_t>(receiveLimit);
+  }
   return n;
 }
 

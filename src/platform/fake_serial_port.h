@@ -38,6 +38,10 @@ class FakeSerialPort : public SerialPort {
   /// How many bytes the device takes before it stops taking any (a stalled
   /// adapter); -1 = unlimited.
   long acceptLimit = -1;
+  /// How many received bytes the driver keeps unread; bytes that arrive
+  /// while it is full are lost, as a tty's buffer loses them. -1 =
+  /// unlimited.
+  long receiveLimit = -1;
   /// Called after every write with the bytes written; may queue replies.
   std::function<void(FakeSerialPort&, std::string_view)> onWrite;
   /// Called after every successful open; may queue bytes to arrive.

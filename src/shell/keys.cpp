@@ -1,5 +1,6 @@
 #include "shell/keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/clock_display.h"
@@ -17,6 +18,32 @@ bool takePending(Shell& sh, RawKey& out) {
     return true;
   }
   return false;
+}
+
+/// Waits up to `seconds` for a key while the background input, if any, is
+/// drained as it arrives. False when no key came in time.
+bool waitForKeyDraining(Shell& sh, double seconds) {
+  Shell::BackgroundInput& bg = sh.background;
+  if (!bg.drain || !bg.source.active()) {
+    return true;  // readKey does the waiting
+  }
+  Clock& clock = sh.platform.clock;
+  const double end = clock.now() + seconds;
+  for (;;) {
+    double left = std::max(0.0, end - clock.now());
+    switch (sh.platform.console.waitKeyOrInput(left, bg.source)) {
+      case InputWait::kKey:
+        return true;
+      case InputWait::kTimedOut:
+        return false;
+      case InputWait::kInput:
+        bg.drain();
+        if (!bg.source.active() || clock.now() >= end) {
+          return sh.platform.console.keyWaiting();
+        }
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -65,7 +92,8 @@ int readKeyWithin(Shell& sh, double seconds, bool upperCase) {
   RawKey k;
   if (!takePending(sh, k)) {
     sh.present();
-    if (!sh.platform.console.readKey(seconds, k)) {
+    if (!waitForKeyDraining(sh, seconds) ||
+        !sh.platform.console.readKey(seconds, k)) {
       return -1;
     }
   }

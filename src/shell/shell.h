@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,15 @@ struct Shell {
   /// A key read while only checking whether one was waiting.
   RawKey pendingKey;
   bool pendingKeyValid = false;
+  /// Input read on behalf of a screen while another screen over it waits
+  /// for a key: the terminal keeps its port drained while its memo pad or
+  /// macro editor is open, so that nothing the TNC sends meanwhile is lost
+  /// to a full driver buffer. `drain` is called whenever `source` has input;
+  /// it empties `source` when it can read no more.
+  struct BackgroundInput {
+    InputSource source;
+    std::function<void()> drain;
+  } background;
   /// Diagnostic: show the code of every main-menu key.
   bool keyCodeDisplay = false;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "files/file_selector.h"
 #include "files/text_values.h"
@@ -45,6 +47,9 @@ constexpr int kInputEnd = 79;
 /// Reads per wake at most this many chunks, so keys stay responsive even
 /// when a backlog is waiting.
 constexpr int kChunksPerWake = 8;
+/// Most bytes held while a screen covers the terminal; the serial driver
+/// keeps what comes after.
+constexpr size_t kMostHeld = 64 * 1024;
 /// How often a viewed file is fed to the screen.
 constexpr double kViewSlice = 0.05;
 
@@ -112,6 +117,10 @@ class TerminalSession {
   Step viewFile();
   void stopViewing();
   int anyKey();
+  /// Runs a screen that covers the terminal (memo pad, macro editor, the
+  /// auto-log's record edit, a file name prompt) with the port still read:
+  /// what arrives meanwhile is held and shown when it closes.
+  void whileCovered(const std::function<void()>& screen);
 
   uint8_t boxAttr() const { return sh_.boxAttr(); }
   uint8_t textAttr() const { return sh_.textAttr(); }
@@ -125,6 +134,8 @@ class TerminalSession {
   int inRow_ = kInputTop;
   int inCol_ = kInputStart;
   std::string line_;
+  /// Received while a screen covered the terminal, not yet shown.
+  std::string held_;
   bool spooling_ = false;
   std::ofstream spool_;
   bool viewing_ = false;
@@ -280,12 +291,38 @@ TerminalSession::Step TerminalSession::mainLoop() {
   }
 }
 
+void TerminalSession::whileCovered(const std::function<void()>& screen) {
+  SerialLink* l = viewing_ ? nullptr : link();
+  if (l != nullptr) {
+    sh_.background.source = l->inputSource();
+    sh_.background.drain = [this, l] {
+      try {
+        if (held_.size() >= kMostHeld) {
+          // Past this the driver holds the rest until the screen closes.
+          sh_.background.source = {};
+          return;
+        }
+        held_ += l->readAll();
+      } catch (const ProgramError&) {
+        // The main loop finds the port gone and asks for it again.
+        sh_.background.source = {};
+      }
+    };
+  }
+  struct Clear {
+    Shell& sh;
+    ~Clear() { sh.background = {}; }
+  } clear{sh_};
+  screen();
+}
+
 TerminalSession::Step TerminalSession::receiveFromPort(bool& got) {
   SerialLink* l = link();
   if (l == nullptr) {
     return Step::kGoOn;
   }
-  std::string data;
+  std::string data = std::move(held_);
+  held_.clear();
   bool lost = false;
   try {
     for (int i = 0; i < kChunksPerWake; ++i) {
@@ -491,16 +528,19 @@ TerminalSession::Step TerminalSession::onKey(const RawKey& k) {
     return Step::kGoOn;
   }
   switch (code) {
-    case kF6:
-      if (auto index = editMacros(sh_, c_.errors, c_.macros)) {
+    case kF6: {
+      std::optional<int> index;
+      whileCovered([&] { index = editMacros(sh_, c_.errors, c_.macros); });
+      if (index) {
         sendMacro(*index);
       }
       break;
+    }
     case kAltM:
       send("\x1e\r\n");
       break;
     case kAltS:
-      toggleSpool();
+      whileCovered([&] { toggleSpool(); });
       break;
     case kAltV:
       return viewFile();
@@ -527,10 +567,11 @@ TerminalSession::Step TerminalSession::onKey(const RawKey& k) {
       drawModeLine();
       break;
     case kAltL:
-      autoLogRecord(sh_, c_.files, c_.radio);
+      whileCovered(
+          [&] { autoLogRecord(sh_, c_.files, c_.radio, c_.editRecord); });
       break;
     case kF5:
-      memoPad(sh_, c_.files.file.fileStem);
+      whileCovered([&] { memoPad(sh_, c_.files.file.fileStem); });
       break;
     case key::kLeft:
       backspace();

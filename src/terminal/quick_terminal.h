@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ struct TerminalContext {
   const ComPortMap& comPorts;
   /// LPT1 for the printer echo; null when there is none.
   Printer* printer = nullptr;
+  /// The auto-log's record edit: the list editor's edit of record n of the
+  /// in-memory file; false when it was left at the description. Filled by
+  /// the program layer, which owns the utilities' settings; unset, Alt+L
+  /// does nothing.
+  std::function<bool(int record)> editRecord;
 };
 
 /// Where the terminal hands control when it ends.

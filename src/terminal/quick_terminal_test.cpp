@@ -8,6 +8,7 @@
 
 #include "files/files_test_support.h"
 #include "files/frequency_file.h"
+#include "files/list_editor.h"
 #include "platform/fake_serial_port.h"
 #include "shell/recording_console.h"
 #include "terminal/macro_text.h"
@@ -54,6 +55,16 @@ struct TerminalRig {
         writes.emplace_back(bytes);
       };
       return port;
+    };
+    // The auto-log edits with the list editor's record edit, as the program
+    // wires it; the mode menu keeps the tuning mode.
+    ctx.editRecord = [this](int record) {
+      UtilitiesContext u(shell, files, spectrum, stepCount, presets, prompts,
+                         errors, utilities);
+      u.radioKind = radio.radioKind;
+      u.modeMenu = [](int) -> std::optional<int> { return std::nullopt; };
+      u.currentMode = [this] { return radio.tuning.mode; };
+      return editFileRecord(u, record, true);
     };
   }
 
@@ -127,6 +138,11 @@ struct TerminalRig {
   std::string portSpec = "COM2:9600,N,8,1";
   ComPortMap ports;
   FakePrinter printer;
+  SpectrumTally spectrum;
+  int stepCount = 0;
+  PresetTable presets{};
+  PromptData prompts;
+  UtilitiesState utilities;
   TerminalContext ctx;
 
   /// Bytes the TNC sends once the port is open, after arrivalDelay seconds.
@@ -311,6 +327,32 @@ TEST(QuickTerminalTest, TheReceiveAreaScrollsBelowRow20) {
   EXPECT_NE(t.row(21).find("<ALT-S>"), std::string::npos);
 }
 
+// The TNC goes on sending while the memo pad covers the terminal; its
+// port is still read, so a small driver buffer loses nothing, and what came
+// is shown when the pad closes.
+TEST(QuickTerminalTest, WhatArrivesUnderTheMemoPadIsShownWhenItCloses) {
+  TerminalRig t;
+  t.state.link.makePort = [&t] {
+    auto port = std::make_unique<FakeSerialPort>(t.clock);
+    port->receiveLimit = 256;
+    port->onOpen = [](FakeSerialPort& p) {
+      for (int i = 1; i <= 100; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "LINE %03d\r", i);
+        p.deliver(line, 1.0 + 0.1 * i);
+      }
+    };
+    return port;
+  };
+  t.console.extended(63, 0.5);  // F5: the memo pad, for 15 seconds
+  t.console.key(27, 15.0);
+  t.leave();
+  t.run();
+  EXPECT_TRUE(t.console.shown("Memo Pad"));
+  EXPECT_EQ(t.row(4), "LINE 085");
+  EXPECT_EQ(t.row(19), "LINE 100");
+}
+
 TEST(QuickTerminalTest, SpoolWritesTheHeaderAndTheReceivedText) {
   TerminalRig t;
   t.arriving = "ONE\r\nTWO\r\n";
@@ -483,7 +525,6 @@ TEST(QuickTerminalTest, AutoLogAddsAnEditedRecord) {
   t.type("146.52\r");
   t.type("\r");
   t.type(".005\r");
-  t.type("\x1b");  // mode menu: keep the tuning mode
   t.leave();
   t.run();
   ASSERT_EQ(t.files.file.recordCount, 2);
@@ -494,6 +535,10 @@ TEST(QuickTerminalTest, AutoLogAddsAnEditedRecord) {
   EXPECT_EQ(r.selected, 1);
   EXPECT_EQ(r.mode, t.radio.tuning.mode);
   EXPECT_TRUE(t.files.file.modified);
+  // The list editor's edit: its increment becomes the scan increment.
+  EXPECT_EQ(t.prompts.scanIncrementText, ".005");
+  // The description offered was the previous record's.
+  EXPECT_TRUE(t.console.shown("EARLIER"));
 }
 
 TEST(QuickTerminalTest, AutoLogEscAtTheDescriptionAddsNothing) {
