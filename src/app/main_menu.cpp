@@ -81,6 +81,8 @@ void mainMenuRedraw(App& app) {
   app.spectrumDisplay.spectrumTallyInUse = false;
   app.spectrumDisplay.spectrumShown = false;
   app.scanScreen.keypadShown = false;
+  // Duplex listening lasts only as long as the scan it was set in.
+  app.scan.duplexShift = 0;
 }
 
 void mainMenuText(App& app) {

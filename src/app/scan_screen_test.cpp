@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/radio_port_rig.h"
+#include "files/frequency_file.h"
 #include "radio/framing.h"
+#include "radio/function_keypad.h"
 
 namespace tb {
 namespace {
@@ -112,6 +114,91 @@ TEST(ScanScreen, KeyCOpensTheTerminalAndComesBackPaused) {
   EXPECT_EQ(rig.text(17, 10, 13), "Delay Seconds");
   // Redrawn after the terminal, the pause line still says paused.
   EXPECT_EQ(rig.text(4, 9 + 26, 11), " P A U S E ");
+}
+
+// "B" during a range scan opens the bank window; leaving it scans the
+// selected bank, and "B" again switches bank scanning off.
+TEST(ScanScreen, BOpensTheBankWindowAndScansTheSelectedBank) {
+  ScanAppRig rig;
+  rig.app.banks[3] = ScanBank{"AIR", "0118.00000", "0118.10000", 20, ".025", 1};
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key('b');
+  rig.console.key(27, 0.5);  // the bank window's Esc
+  rig.console.key('b', 2.0);
+  EXPECT_FALSE(rig.runFor(1.0));
+  EXPECT_TRUE(rig.console.shown(" Multiple Scan Banks "));
+  // The panel came back with the bank's range, and the bank was tuned.
+  EXPECT_TRUE(rig.console.shown("Scanning Bank 3"));
+  EXPECT_NE(hexBytes(rig.sent).find("FE FE 34 E0 00 00 00 00 18 01 FD"),
+            std::string::npos);
+  EXPECT_EQ(rig.app.scan.currentBank, 3);
+  EXPECT_FALSE(rig.app.scan.bankScan);
+  EXPECT_EQ(rig.text(17, 10, 13), "Delay Seconds");
+  EXPECT_EQ(rig.text(3, 34, 21).find("Multiple"), std::string::npos);
+  EXPECT_TRUE(rig.app.shell.windows.empty());
+}
+
+// A record scan paused on record 1: F9 opens the list in scroll mode, the
+// radio follows the highlight, Esc goes back to the scan paused on the
+// record chosen, with the panel as it was; "E" then edits that record and
+// tunes it again.
+TEST(ScanScreen, F9ScrollsTheFileTuningEachRecordAndTheScanGoesOnThere) {
+  ScanAppRig rig;
+  FrequencyFile& f = rig.app.files.file;
+  const char* freqs[] = {"0146.00000", "0146.50000", "0147.25000",
+                         "0148.00000"};
+  for (int n = 1; n <= 4; ++n) {
+    f.record(n).frequency = freqs[n - 1];
+    f.record(n).description = "REC " + std::to_string(n);
+    f.record(n).mode = 20;
+    f.record(n).selected = 1;
+  }
+  f.recordCount = 4;
+  rig.type("5");
+  rig.console.pause(0.5);
+  rig.console.key(' ');
+  rig.console.pause(0.5);
+  rig.extended(67);  // F9
+  rig.extended(80);  // Down: record 2
+  rig.extended(80);  // Down: record 3
+  rig.console.key(27, 0.5);
+  rig.console.key('e', 1.0);
+  rig.type("NEW NAME\r");
+  rig.type("147.3\r");
+  rig.type("\r\r");           // time stamp, increment
+  rig.console.key('1', 0.3);  // the mode menu
+  EXPECT_FALSE(rig.runFor(1.0));
+  EXPECT_TRUE(rig.console.shown(" F-9 Scans "));
+  std::string sent = hexBytes(rig.sent);
+  EXPECT_NE(sent.find("FE FE 34 E0 00 00 00 50 46 01 FD"), std::string::npos);
+  EXPECT_NE(sent.find("FE FE 34 E0 00 00 00 25 47 01 FD"), std::string::npos);
+  // "E" edited record 3, the one chosen in the list, and tuned it.
+  EXPECT_EQ(f.record(3).description, "NEW NAME");
+  EXPECT_EQ(f.record(3).frequency, "0147.30000");
+  EXPECT_EQ(f.record(1).description, "REC 1");
+  EXPECT_EQ(rig.app.scan.currentRecord, 3);
+  EXPECT_NE(sent.find("FE FE 34 E0 00 00 00 30 47 01 FD"), std::string::npos);
+  // Back on the scan, still paused, with nothing of the list left.
+  EXPECT_EQ(rig.text(4, 9 + 26, 11), " P A U S E ");
+  EXPECT_EQ(rig.text(17, 10, 13), "Delay Seconds");
+  EXPECT_EQ(rig.row(24).find("ESC=Exit"), std::string::npos);
+  EXPECT_EQ(rig.row(21).find("Records Selected"), std::string::npos);
+  EXPECT_TRUE(rig.app.shell.windows.empty());
+}
+
+// A scan started with the keypad option on opens the keypad window again.
+TEST(ScanScreen, TheKeypadWindowComesBackWithTheNextScan) {
+  ScanAppRig rig;
+  rig.app.config.keypadOption = 1;
+  rig.app.config.keypadSettingText = "USB";
+  rig.startRange("146", "147", ".0125");
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_TRUE(rig.app.scanScreen.keypadShown);
+  EXPECT_NE(rig.row(keypadBottomRow(kind::kIcR7100)).find(" Last: USB "),
+            std::string::npos);
+  EXPECT_NE(rig.row(keypadBottomRow(kind::kIcR7100)).find("<F-2> menu off"),
+            std::string::npos);
 }
 
 TEST(ScanScreen, CompactLayoutDrawsTheDoubleLinePauseRow) {

@@ -6,11 +6,12 @@
 
 #include "files/file_prompts.h"
 #include "files/frequency_file.h"
+#include "files/list_editor.h"
 #include "files/utilities_menu.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
-#include "radio/function_keypad.h"
 #include "radio/families/kenwood/kenwood.h"
+#include "radio/function_keypad.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/radio_memories.h"
@@ -54,6 +55,17 @@ ScanEnv scanEnv(App& app) {
   env.toggleRecordSearch = [&app] {
     ScanContext c = scanContext(app);
     return toggleRecordSearch(c);
+  };
+  env.editBanks = [&app] {
+    ScanContext c = scanContext(app);
+    editBanks(c);
+  };
+  env.openListEditor = [&app](const EditorOptions& options,
+                              std::function<void(const TuningFields&)> tune) {
+    UtilitiesContext ctx = utilitiesContext(app);
+    ctx.tune = std::move(tune);
+    listEditor(ctx, ListKind::kFile, options);
+    return highlightedRecord(ctx);
   };
   env.spectrumDisplay = &app.spectrumDisplay;
   env.special = &app.special;
@@ -167,6 +179,10 @@ TerminalEnd runQuickTerminal(App& app, std::string_view startComment) {
                       app.config.tncPortSpec,
                       app.radio.link.comPorts,
                       app.printer.get()};
+  ctx.editRecord = [&app](int record) {
+    UtilitiesContext u = utilitiesContext(app);
+    return editFileRecord(u, record, true);
+  };
   return quickTerminal(ctx, startComment);
 }
 

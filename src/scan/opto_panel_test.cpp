@@ -62,6 +62,27 @@ TEST(OptoPanel, DtmfBoxAndHistoryKeysOnKindTwelveOnly) {
   EXPECT_EQ(rig.radio.rig.text(16, 29, 25), "123456789ABCD*#0123456789");
 }
 
+// Tab switches the interface's debug readings on the OptoScan only; the
+// word shown on the frame goes again after its moment.
+TEST(OptoPanel, TabSwitchesTheDebugLineOnKindTwelveOnly) {
+  ScanRig other(kind::kIcR7100);
+  drawScanScreen(other.env);
+  handleScanKey(other.env, key::kTab);
+  EXPECT_FALSE(other.screen.debugLine);
+
+  ScanRig rig(kind::kOptoScan);
+  drawScanScreen(rig.env);
+  const std::string frame = rig.radio.rig.text(24, 1, 80);
+  for (bool on : {true, false}) {
+    rig.radio.rig.console.pause(5);
+    double before = rig.mono();
+    handleScanKey(rig.env, key::kTab);
+    EXPECT_EQ(rig.screen.debugLine, on);
+    EXPECT_GE(rig.mono() - before, 0.75);  // shown for its moment
+    EXPECT_EQ(rig.radio.rig.text(24, 1, 80), frame);
+  }
+}
+
 TEST(OptoPanel, EqualsKeyAsksForTheTonesAndSwitchesTheSearch) {
   ScanRig rig(kind::kOptoScan);
   OptoScanState& o = rig.radio.radio.families.opto;

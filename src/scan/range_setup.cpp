@@ -199,6 +199,7 @@ MenuEntry setUpRangeScan(ScanContext& c) {
 void askRangeSetUp(ScanContext& c) {
   ScanState& s = c.scan;
   s.scanKind = 2;
+  s.duplexShift = 0;
   s.channelIndex = 0;
   s.stepIndex = 0;
   s.chosenPreset = 0;
@@ -218,6 +219,7 @@ MenuEntry quickRangeScan(ScanContext& c) {
   // The tally is saved with the step count of the range scanned.
   limitRange(c);
   s.scanKind = 2;
+  s.duplexShift = 0;
   s.channelIndex = 0;
   s.stepIndex = 0;
   s.currentFrequency = c.prompts.scanLow;

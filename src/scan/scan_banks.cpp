@@ -102,9 +102,9 @@ void loadBank(ScanState& s, const BankTable& banks, int n) {
     p.scanIncrement = increment;
   }
   s.currentMode = bank.mode;
-  s.stepBase = p.scanLow;
+  s.stepBase = p.scanLow + s.duplexShift;
   if (s.downLastKey) {
-    s.stepBase = p.scanHigh;
+    s.stepBase = p.scanHigh + s.duplexShift;
     s.downLastKey = false;
   }
   s.rangeStep = 0;

@@ -6,6 +6,7 @@
 #include "files/random_store.h"
 #include "platform/program_error.h"
 #include "radio/detection.h"
+#include "radio/families/kenwood/kenwood.h"
 #include "radio/families/optoscan/opto_tones.h"
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
@@ -92,24 +93,6 @@ void idleWait(ScanEnv& env, double seconds, double slice = kIdleSlice) {
     return;
   }
   timedWait(env.sh, std::min(seconds, slice));
-}
-
-ScanChannel currentChannel(const ScanState& s) {
-  return ScanChannel{
-      s.stepBase,     s.rangeStep,  s.currentFrequency, s.currentFrequencyText,
-      s.currentMode,  s.attenuator, s.bandwidth,        s.agc,
-      s.currentRecord};
-}
-
-void restoreChannel(ScanState& s, const ScanChannel& c) {
-  s.stepBase = c.stepBase;
-  s.rangeStep = c.rangeStep;
-  s.currentFrequency = c.frequency;
-  s.currentFrequencyText = c.text;
-  s.currentMode = c.mode;
-  s.attenuator = c.attenuator;
-  s.bandwidth = c.bandwidth;
-  s.agc = c.agc;
 }
 
 /// Loads the priority record as the current channel and tunes it.
@@ -256,6 +239,24 @@ void nextRecord(ScanEnv& env) {
 
 }  // namespace
 
+ScanChannel currentChannel(const ScanState& s) {
+  return ScanChannel{
+      s.stepBase,     s.rangeStep,  s.currentFrequency, s.currentFrequencyText,
+      s.currentMode,  s.attenuator, s.bandwidth,        s.agc,
+      s.currentRecord};
+}
+
+void restoreChannel(ScanState& s, const ScanChannel& c) {
+  s.stepBase = c.stepBase;
+  s.rangeStep = c.rangeStep;
+  s.currentFrequency = c.frequency;
+  s.currentFrequencyText = c.text;
+  s.currentMode = c.mode;
+  s.attenuator = c.attenuator;
+  s.bandwidth = c.bandwidth;
+  s.agc = c.agc;
+}
+
 ListenResult listenStep(ScanEnv& env) {
   if (env.listenSource) {
     return env.listenSource();
@@ -362,6 +363,32 @@ void placeOnStep(ScanState& s) {
   s.currentFrequency =
       s.stepBase + static_cast<double>(s.rangeStep) * s.range.scanIncrement;
   s.currentFrequencyText = numberText(s.currentFrequency);
+}
+
+void setDuplexShift(ScanEnv& env, double shift) {
+  ScanState& s = env.scan;
+  const double change = shift - s.duplexShift;
+  s.duplexShift = shift;
+  if (s.scanKind == 1) {
+    s.currentFrequency = basicVal(s.currentFrequencyText) + change;
+    std::string text = numberText(s.currentFrequency);
+    s.currentFrequencyText = text.substr(text[0] == ' ' ? 1 : 0);
+  } else {
+    s.stepBase += change;
+    placeOnStep(s);
+  }
+  // The Kenwood listens on VFO B, split, while duplex listening is on.
+  if (env.radio.radioKind == kind::kKenwood) {
+    withRetry(env.sh, env.errors, "duplex", [&] {
+      if (shift != 0) {
+        SelectVfoB(env.sh, env.radio);
+      } else {
+        SelectVfoA(env.sh, env.radio);
+      }
+      SplitOn(env.sh, env.radio);
+    });
+  }
+  tuneCurrent(env, s.scanKind == 1);
 }
 
 void tuneCurrent(ScanEnv& env, bool priorityVisit) {
@@ -625,13 +652,16 @@ void manualStep(ScanEnv& env, int direction) {
   ScanState& s = env.scan;
   const PromptData& r = s.range;
   const double tolerance = r.scanIncrement * 1e-6;
+  // Duplex listening moves the whole range by its offset.
+  const double low = r.scanLow + s.duplexShift;
+  const double high = r.scanHigh + s.duplexShift;
   if (direction > 0) {
     ++s.rangeStep;
     placeOnStep(s);
     s.channelIndex = std::min(s.channelIndex + 1, kChannelLimit);
     ++s.stepIndex;
-    if (s.currentFrequency > r.scanHigh + tolerance) {
-      s.stepBase = r.scanLow;
+    if (s.currentFrequency > high + tolerance) {
+      s.stepBase = low;
       s.rangeStep = 0;
       placeOnStep(s);
       s.channelIndex = 0;
@@ -642,8 +672,8 @@ void manualStep(ScanEnv& env, int direction) {
     placeOnStep(s);
     --s.channelIndex;
     --s.stepIndex;
-    if (s.currentFrequency + r.scanIncrement < r.scanLow - tolerance) {
-      s.stepBase = r.scanHigh;
+    if (s.currentFrequency + r.scanIncrement < low - tolerance) {
+      s.stepBase = high;
       s.rangeStep = 0;
       placeOnStep(s);
       s.channelIndex = 0;
@@ -726,8 +756,9 @@ ScanExit runRangeScan(ScanEnv& env) {
       ++s.stepIndex;
       s.visitCount = s.visitCount >= kVisitWrap ? 0 : s.visitCount + 1;
     }
-    if (s.currentFrequency > r.scanHigh + r.scanIncrement * (1 + 1e-6)) {
-      s.stepBase = r.scanLow;
+    if (s.currentFrequency >
+        r.scanHigh + s.duplexShift + r.scanIncrement * (1 + 1e-6)) {
+      s.stepBase = r.scanLow + s.duplexShift;
       s.rangeStep = 0;
       placeOnStep(s);
       endOfPass(env);
@@ -869,6 +900,11 @@ ScanExit runRecordScan(ScanEnv& env) {
         if (basicVal(rec.frequency) >= 0.1) {
           visit = true;
           s.currentFrequency = basicVal(rec.frequency);
+          if (s.duplexShift != 0) {
+            s.currentFrequency += s.duplexShift;
+            std::string text = numberText(s.currentFrequency);
+            s.currentFrequencyText = text.substr(text[0] == ' ' ? 1 : 0);
+          }
           s.currentMode = rec.mode;
           double inc = basicVal(rec.increment);
           if (inc != 0) {

@@ -646,6 +646,81 @@ TEST(ScanStates, PauseReleasesTheRadioAndResumeTakesItBack) {
   EXPECT_GT(rig.tunes.back(), tunedWhilePaused.front());
 }
 
+// "+", "-" and "O" while paused listen on the band's duplex offset; the
+// scan then goes on over the range moved by it until the key comes again.
+TEST(ScanKeys, DuplexListeningMovesTheChannelAndTheRangeBounds) {
+  struct Case {
+    int key;
+    double shift;
+  } cases[] = {{'+', 0.6}, {'-', -0.6}, {'O', -0.6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    ScanRig rig;
+    rig.radio.config.bandOffsets[bandIndexOf(146.0)] = ".6";
+    rig.range(146.0, 146.1, 0.025);
+    double pausedOn = 0;
+    size_t tunesBefore = 0;
+    rig.onReading = [&] {
+      if (rig.scan.paused && pausedOn == 0) {
+        pausedOn = rig.radio.radio.tuning.frequency;
+        tunesBefore = rig.tunes.size();
+      }
+    };
+    rig.keyAfter(0.3, ' ');
+    rig.keyAfter(1, c.key);
+    rig.keyAfter(1, ' ');
+    rig.endAfter(20);
+    runRange(rig);
+    ASSERT_GT(pausedOn, 0);
+    ASSERT_GT(rig.tunes.size(), tunesBefore + 12);
+    EXPECT_TRUE(near(rig.tunes[tunesBefore], pausedOn + c.shift))
+        << rig.tunes[tunesBefore];
+    EXPECT_NEAR(rig.scan.duplexShift, c.shift, 1e-9);
+    // Several passes, all on the moved range's steps.
+    for (size_t i = tunesBefore; i < rig.tunes.size(); ++i) {
+      double f = rig.tunes[i] - c.shift;
+      double steps = (f - 146.0) / 0.025;
+      ASSERT_TRUE(near(steps, std::round(steps))) << rig.tunes[i];
+      ASSERT_GE(f, 146.0 - 1e-9) << rig.tunes[i];
+      ASSERT_LE(f, 146.125 + 1e-9) << rig.tunes[i];
+    }
+    EXPECT_GT(rig.scan.passCount, 2);
+  }
+}
+
+TEST(ScanKeys, DuplexKeyAgainSwitchesItOffAndWithoutAnOffsetSaysWhy) {
+  ScanRig rig;
+  rig.range(146.0, 146.1, 0.025);
+  rig.radio.config.bandOffsets[bandIndexOf(146.0)] = "";
+  rig.scan.paused = true;
+  rig.scan.currentFrequency = 146.05;
+  auto screen = [&] {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) {
+      all += rig.radio.rig.text(r, 1, 80) + "\n";
+    }
+    return all;
+  };
+  handleScanKey(rig.env, '+');
+  EXPECT_EQ(rig.scan.duplexShift, 0);
+  EXPECT_NE(screen().find("No duplex OFFSET for this band"), std::string::npos);
+  rig.radio.config.bandOffsets[bandIndexOf(146.0)] = ".6";
+  rig.scan.stepBase = 146.0;
+  rig.scan.rangeStep = 2;
+  placeOnStep(rig.scan);
+  handleScanKey(rig.env, '+');
+  EXPECT_NEAR(rig.scan.currentFrequency, 146.65, 1e-9);
+  EXPECT_NE(screen().find(" DUPLEX +.6 "), std::string::npos);
+  handleScanKey(rig.env, 'O');
+  EXPECT_EQ(rig.scan.duplexShift, 0);
+  EXPECT_NEAR(rig.scan.currentFrequency, 146.05, 1e-9);
+  EXPECT_TRUE(near(rig.tunes.back(), 146.05));
+  // Not while scanning.
+  rig.scan.paused = false;
+  handleScanKey(rig.env, '-');
+  EXPECT_EQ(rig.scan.duplexShift, 0);
+}
+
 TEST(RangeScan, UnpluggedRadioShowsTheDeviceMessageAndEnterRetries) {
   struct Case {
     int key;

@@ -1,6 +1,7 @@
 #include "scan/scan_keys.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "files/random_store.h"
@@ -12,6 +13,7 @@
 #include "scan/scan_screen.h"
 #include "scan/scan_spectrum.h"
 #include "scan/special_functions.h"
+#include "scan/spectrum.h"
 #include "shell/clock_display.h"
 #include "shell/date_time.h"
 #include "shell/field_editor.h"
@@ -35,6 +37,8 @@ constexpr int kF5 = '|';
 constexpr int kF6 = 209;
 constexpr int kF7 = 210;
 constexpr int kF8 = 211;
+constexpr int kF9 = 200;
+constexpr int kF10 = 201;
 
 void lockOutRecord(ScanEnv& env) {
   FrequencyFile& f = env.files.file;
@@ -49,6 +53,34 @@ void lockOutRecord(ScanEnv& env) {
   if (n >= 1 && n <= f.recordCount) {
     f.record(n).selected = 0;
     f.modified = true;
+  }
+}
+
+/// Runs `change` with the windows that lie over the panel (the chart, the
+/// keypad) taken off first and put back after: windows then close in the
+/// order they were opened, and what they cover is drawn in the colours of
+/// the moment.
+void withPanelUncovered(ScanEnv& env, const std::function<void()>& change) {
+  const bool chart = spectrumOnScreen(env);
+  const bool keypad = !chart && env.screen.keypadShown;
+  if (chart) {
+    if (auto c = scanSpectrum(env)) {
+      toggleSpectrum(*c);
+    }
+    env.screen.spectrumShown = false;
+  }
+  if (keypad) {
+    toggleKeypadPanel(env);
+  }
+  change();
+  if (keypad) {
+    toggleKeypadPanel(env);
+  }
+  if (chart) {
+    if (auto c = scanSpectrum(env)) {
+      toggleSpectrum(*c);
+    }
+    env.screen.spectrumShown = spectrumOnScreen(env);
   }
 }
 
@@ -120,6 +152,67 @@ void colourKeys(ScanEnv& env) {
   ShowTuning(sh, env.radio);
 }
 
+/// Redraws the whole panel after a screen that took it, keeping the pause.
+void redrawPanel(ScanEnv& env) {
+  bool paused = env.scan.paused;
+  drawScanScreen(env);
+  env.scan.paused = paused;
+  env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
+  ShowTuning(env.sh, env.radio);
+  drawPauseLine(env);
+}
+
+/// Puts a record's tuning into the scan's current channel and tunes it.
+void tuneFields(ScanEnv& env, const TuningFields& t) {
+  ScanState& s = env.scan;
+  s.currentFrequencyText = t.frequency;
+  s.currentFrequency = basicVal(t.frequency);
+  s.currentMode = t.mode;
+  s.attenuator = t.attenuator;
+  s.bandwidth = t.bandwidth;
+  s.agc = t.agc;
+  tuneCurrent(env, true);
+}
+
+/// F9 (scroll mode), F10 (edit mode) and "E" (the one record's edit): the
+/// list editor over the scan. A record scan goes on at the record chosen
+/// there; a range scan at the channel it was on.
+void listEditorKey(ScanEnv& env, int key) {
+  ScanState& s = env.scan;
+  FrequencyFile& f = env.files.file;
+  const bool random = f.fileFormat == FileFormat::kRandom;
+  if (!env.openListEditor || (!random && f.recordCount == 0) ||
+      (random && env.files.store.recordCount == 0)) {
+    return;
+  }
+  EditorOptions options;
+  options.fromScanScreen = true;
+  options.scrollMode = key == kF9;
+  options.editOnly = key == 'E';
+  options.startRecord = s.scanKind == 1 ? s.currentRecord : 0;
+  ScanChannel before = currentChannel(s);
+  auto keys = env.sh.functionKeys;
+  bool statusOff = env.sh.statusLineOff;
+  int chosen = env.openListEditor(
+      options, [&env](const TuningFields& t) { tuneFields(env, t); });
+  env.sh.functionKeys = keys;
+  env.sh.statusLineOff = statusOff;
+  if (s.scanKind == 1) {
+    s.currentRecord = std::max(1, chosen);
+    auto fields = currentTuning(f, env.files.store, s.currentRecord);
+    if (fields) {
+      tuneFields(env, *fields);
+    }
+    s.resumeRecord = s.currentRecord;
+    // The loop visits the chosen record next rather than the one after it.
+    s.revisitRecord = true;
+  } else {
+    restoreChannel(s, before);
+    tuneCurrent(env);
+  }
+  redrawPanel(env);
+}
+
 /// The comment of the record the scan is on ("" in a range scan).
 std::string currentComment(const ScanEnv& env) {
   const FrequencyFile& f = env.files.file;
@@ -141,11 +234,8 @@ bool terminalKey(ScanEnv& env) {
     return true;
   }
   // The terminal took the whole screen.
-  drawScanScreen(env);
   env.scan.paused = paused;
-  env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
-  ShowTuning(env.sh, env.radio);
-  drawPauseLine(env);
+  redrawPanel(env);
   return false;
 }
 
@@ -189,6 +279,45 @@ void tweakKey(ScanEnv& env) {
   if (answer != "\x1b") {
     env.radio.tuning.tuneOffset = trimRight(answer);
   }
+}
+
+/// "+", "-" and "O" while paused: duplex listening on with the band's
+/// offset (added for "+", taken off for the others), or off again.
+void duplexKey(ScanEnv& env, int key) {
+  ScanState& s = env.scan;
+  if (!s.paused) {
+    return;
+  }
+  if (s.duplexShift != 0) {
+    setDuplexShift(env, 0);
+  } else {
+    double offset = bandOffsetFor(env.config, s.currentFrequency);
+    if (offset <= 0) {
+      showScanMessage(env, "No duplex OFFSET for this band - <D> sets it", 2);
+      return;
+    }
+    setDuplexShift(env, key == '+' ? offset : -offset);
+  }
+  drawPauseLine(env);
+  ShowTuning(env.sh, env.radio);
+}
+
+/// Tab on the scanner interface: its readings on rows 1, 2 and 25 on or
+/// off, said for a moment on the frame's bottom row.
+void debugTabKey(ScanEnv& env) {
+  Shell& sh = env.sh;
+  ScanScreenState& d = env.screen;
+  d.debugLine = !d.debugLine;
+  if (!d.debugLine) {
+    sh.screen.fillRegion(1, 1, 1, 80, ' ', sh.textAttr());
+    drawBox(sh, 1, 1, 24, 80, sh.textAttr(), 2);
+  }
+  auto under = sh.screen.saveRegion(24, 35, 1, 9);
+  sh.screen.printAt(24, 35, d.debugLine ? "Debug ON " : "Debug OFF",
+                    sh.textAttr());
+  sh.present();
+  timedWait(sh, 0.75);
+  sh.screen.restoreRegion(24, 35, 1, 9, under);
 }
 
 void timingKey(ScanEnv& env, int key) {
@@ -316,7 +445,7 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     }
     case key::kAltC:
-      colourKeys(env);
+      withPanelUncovered(env, [&] { colourKeys(env); });
       return;
     case key::kLeft:
       s.resumeDelayIndex = std::min(s.resumeDelayIndex + 1, 20);
@@ -335,6 +464,10 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     case kF4Lockout:
       lockOutRecord(env);
+      return;
+    case kF9:
+    case kF10:
+      listEditorKey(env, key);
       return;
     case ' ':
     case key::kInsert:
@@ -365,6 +498,11 @@ void handleScanKey(ScanEnv& env, int key) {
               bandIndexOf(s.currentFrequency))] = ask.duplexOffsetText;
         }
       }
+      return;
+    case '+':
+    case '-':
+    case 'O':
+      duplexKey(env, key);
       return;
     case 'L':
       chooseScanLogMode(env);
@@ -406,7 +544,10 @@ void handleScanKey(ScanEnv& env, int key) {
       showClock(sh, false);
       return;
     case 'W':
-      stepCompactLayout(env);
+      // The compact layouts are not offered while the chart is shown.
+      if (!spectrumOnScreen(env)) {
+        withPanelUncovered(env, [&] { stepCompactLayout(env); });
+      }
       return;
     case 'X':
       if (int ch = birdieChannel(s); ch >= 0) {
@@ -420,6 +561,11 @@ void handleScanKey(ScanEnv& env, int key) {
         s.sigThreshold =
             std::clamp(s.sigThreshold + (key == '.' ? 1 : -1), 0, 15);
         drawThresholdRuler(env);
+      }
+      return;
+    case key::kTab:
+      if (k == kind::kOptoScan) {
+        debugTabKey(env);
       }
       return;
     case ';':
@@ -445,11 +591,7 @@ void handleScanKey(ScanEnv& env, int key) {
     default:
       if (isKeypadKey(key)) {
         keypadPanelKey(env, key);
-        return;
       }
-      // The list editor (F9, F10), duplex listening ("+", "-", "O") and the
-      // scanner interface's keys belong to screens that are not in this
-      // program yet.
       return;
   }
 }
@@ -477,12 +619,18 @@ void handleRangeKey(ScanEnv& env, int key) {
       manualStep(env, -1);
       return;
     case 'B':
-      // Switching banks on needs the bank window of the scan menus; off is
-      // always possible.
       if (s.bankScan) {
         s.bankScan = false;
-        ShowTuning(env.sh, env.radio);
+      } else if (env.editBanks) {
+        // The window is saved: the panel comes back under it. The scan goes
+        // on at the lower end of the first selected bank.
+        env.editBanks();
+        s.stepIndex = 0;
+        s.channelIndex = 0;
+        tuneCurrent(env);
       }
+      ShowTuning(env.sh, env.radio);
+      showScanStatus(env);
       return;
     default:
       spectrumRangeKey(env, key);
@@ -519,6 +667,11 @@ void handleRecordKey(ScanEnv& env, int key) {
           showScanLegend(env);
         }
         showScanStatus(env);
+      }
+      return;
+    case 'E':
+      if (s.paused) {
+        listEditorKey(env, 'E');
       }
       return;
     case 'I':

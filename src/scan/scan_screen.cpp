@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "radio/function_keypad.h"
 #include "radio/families/kenwood/kenwood.h"
+#include "radio/function_keypad.h"
 #include "radio/tuning.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
@@ -79,7 +79,8 @@ std::string scanNameLine(const ScanEnv& env) {
   std::string header = "Kestrel Receiver/Transceiver ";
   std::string line(kPanelWidth - header.size(), ' ');
   line += header;
-  std::string name = padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
+  std::string name =
+      padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
   line.replace(2, 22, name);
   return line;
 }
@@ -184,6 +185,14 @@ void drawPauseLine(ScanEnv& env) {
     line.replace(23, text.size(), text);
   } else {
     line.replace(26, 11, " P A U S E ");
+  }
+  if (env.scan.duplexShift != 0) {
+    std::string shift = numberText(env.scan.duplexShift);
+    std::string text = " DUPLEX " +
+                       std::string(1, shift[0] == '-' ? '-' : '+') +
+                       shift.substr(1) + " ";
+    text.resize(std::min<size_t>(text.size(), kPanelWidth - 44));
+    line.replace(44, text.size(), text);
   }
   int row = compact ? 1 : 4;
   uint8_t attr = scanPairAttr(env, pair::kCase);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "radio/function_keypad.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_test_support.h"
 #include "shell/keys.h"
@@ -165,6 +166,84 @@ TEST(ScanKeys, AltCStepsThePanelColoursAndKeepsThemAsTheUsersOwn) {
   // A redraw keeps the user's colours instead of deriving them again.
   drawScanScreen(rig.env);
   EXPECT_EQ(rig.screen.colours[2 * pair::kCase], 8);
+}
+
+// The keypad window stays the top window whatever W and Alt-C open and
+// close under it, so F2 always takes the keypad away and nothing else.
+TEST(ScanKeys, KeypadWindowStaysOnTopOfTheCompactLayoutAndTheColours) {
+  ScanRig rig;
+  rig.scan.scanKind = 1;  // three layouts
+  drawScanScreen(rig.env);
+  const std::string caption = rig.radio.rig.text(17, 10, 13);
+  handleScanKey(rig.env, 160);  // F2
+  ASSERT_TRUE(rig.screen.keypadShown);
+  const std::string keypadRow = rig.radio.rig.text(10, 6, 20);
+  rig.radio.rig.console.key('1');
+  rig.radio.rig.console.key(27);
+  handleScanKey(rig.env, key::kAltC);
+  handleScanKey(rig.env, 'W');
+  EXPECT_EQ(rig.screen.layoutStep, 1);
+  EXPECT_EQ(rig.radio.rig.text(10, 6, 20), keypadRow);  // still on top
+  handleScanKey(rig.env, 160);  // F2: the keypad goes, the layout stays
+  EXPECT_FALSE(rig.screen.keypadShown);
+  EXPECT_EQ(rig.screen.layoutStep, 1);
+  ASSERT_EQ(rig.sh().windows.size(), 1u);
+  handleScanKey(rig.env, 'W');
+  handleScanKey(rig.env, 'W');
+  EXPECT_EQ(rig.screen.layoutStep, 0);
+  EXPECT_TRUE(rig.sh().windows.empty());
+  EXPECT_EQ(rig.radio.rig.text(17, 10, 13), caption);
+  EXPECT_NE(rig.radio.rig.text(10, 6, 20), keypadRow);
+}
+
+// The keypad keeps its options in the settings: whether its window is
+// open, and the last function chosen, shown on the window's frame.
+TEST(ScanKeys, KeypadKeepsItsWindowAndLastSelectionInTheSettings) {
+  struct Case {
+    int kind;
+    int key;
+    const char* label;
+  } cases[] = {{kind::kIcR7100, '2', "USB"},
+               {kind::kIcR7100, '5', "FM-W"},
+               {kind::kKenwood, '!', "SPLIT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScanRig rig(c.kind);
+    drawScanScreen(rig.env);
+    handleScanKey(rig.env, 160);  // F2
+    EXPECT_EQ(rig.radio.config.keypadOption, 1);
+    handleScanKey(rig.env, c.key);
+    EXPECT_EQ(rig.radio.config.keypadSettingText, c.label);
+    int bottom = keypadBottomRow(c.kind);
+    std::string shown = " Last: " + std::string(c.label) + " ";
+    EXPECT_EQ(rig.radio.rig.text(bottom, 5, static_cast<int>(shown.size())),
+              shown);
+    handleScanKey(rig.env, 160);
+    EXPECT_EQ(rig.radio.config.keypadOption, 0);
+    EXPECT_EQ(rig.radio.config.keypadSettingText, c.label);
+  }
+}
+
+// Colours changed while the chart is shown reach the panel under it too.
+TEST(ScanKeys, AltCUnderTheChartRepaintsThePanelItCovers) {
+  ScanRig rig;
+  rig.scan.scanKind = 2;
+  drawScanScreen(rig.env);
+  handleRangeKey(rig.env, 'A');
+  ASSERT_TRUE(rig.display.spectrumShown);
+  rig.radio.rig.console.type("12");
+  rig.radio.rig.console.key(27);
+  handleScanKey(rig.env, key::kAltC);
+  EXPECT_TRUE(rig.display.spectrumShown);  // the chart is back
+  EXPECT_TRUE(rig.screen.spectrumShown);
+  handleRangeKey(rig.env, 'A');
+  ASSERT_FALSE(rig.display.spectrumShown);
+  const uint8_t caseAttr = scanPairAttr(rig.env, pair::kCase);
+  EXPECT_EQ(caseAttr, colourAttribute(8, 2));
+  // A cell of the case the chart covered, and one it did not.
+  EXPECT_EQ(rig.sh().screen.at(15, 6).attr, caseAttr);
+  EXPECT_EQ(rig.sh().screen.at(3, 5).attr, caseAttr);
+  EXPECT_TRUE(rig.sh().windows.empty());
 }
 
 }  // namespace

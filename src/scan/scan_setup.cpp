@@ -5,6 +5,7 @@
 
 #include "files/random_store.h"
 #include "radio/radio_link.h"
+#include "scan/keypad_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
 #include "shell/format.h"
@@ -31,6 +32,10 @@ class ScanSession {
     env.screen.logLabel = std::string(logLabel(env.log.logMode));
     drawScanScreen(env);
     installScanDisplay(env);
+    // The keypad window comes back as the last scan left it.
+    if (env.config.keypadOption != 0 && !env.screen.keypadShown) {
+      toggleKeypadPanel(env);
+    }
     env.screen.rateSince = env.sh.platform.clock.monotonic();
     env.screen.rateVisits = env.scan.visitCount;
   }

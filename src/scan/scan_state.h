@@ -7,6 +7,7 @@
 
 #include "files/companion_files.h"
 #include "files/files_state.h"
+#include "files/list_editor.h"
 #include "files/tally_tables.h"
 #include "radio/radio_state.h"
 #include "scan/hit_logging.h"
@@ -130,6 +131,9 @@ struct ScanState {
   bool bypassed = false;
   /// The paused watch took the radio back for the key being handled.
   bool remoteRetaken = false;
+  /// Duplex listening ("+", "-", "O" while paused): the band's offset in
+  /// MHz added to the channel, 0 when off. The range's bounds move with it.
+  double duplexShift = 0;
   /// Down was the last scan key: the next bank starts at its top.
   bool downLastKey = false;
   /// Forced advance asks the next joystick reading to settle first.
@@ -249,6 +253,18 @@ struct ScanEnv {
   /// for it and switches it on (true). Filled by the program layer, which
   /// owns the prompts' settings; unset, the key does nothing.
   std::function<bool()> toggleRecordSearch;
+  /// The "B" key switching bank scanning on: the bank window of the scan
+  /// menus (it loads the first selected bank). Filled by the program layer;
+  /// unset, "B" only switches bank scanning off.
+  std::function<void()> editBanks;
+  /// F9, F10 and "E": the list editor on the working file over the scan,
+  /// opened as `options` say; `tune` tunes the radio as the highlight moves
+  /// in scroll mode. Returns the record the highlight was left on. Filled by
+  /// the program layer, which owns the utilities' settings; unset, the keys
+  /// do nothing.
+  std::function<int(const EditorOptions& options,
+                    std::function<void(const TuningFields&)> tune)>
+      openListEditor;
   /// The spectrum display, the special-function numbers the bypass checks
   /// keep and the printer. The program sets all of them; without a display
   /// there is no chart, without the settings nothing is bypassed.
