@@ -139,6 +139,21 @@ TEST(ScanScreen, BOpensTheBankWindowAndScansTheSelectedBank) {
   EXPECT_TRUE(rig.app.shell.windows.empty());
 }
 
+// With no bank holding a range, "B" says so and the range scan goes on.
+TEST(ScanScreen, BWithoutAnyBankRangeKeepsTheRange) {
+  ScanAppRig rig;
+  rig.startRange("146", "147", ".0125");
+  rig.console.pause(0.5);
+  rig.console.key('b');
+  rig.console.key(27, 0.5);  // the bank window's Esc
+  EXPECT_FALSE(rig.runFor(0.5));
+  EXPECT_TRUE(rig.console.shown("No scan bank holds a range - banks stay off"));
+  EXPECT_FALSE(rig.app.scan.bankScan);
+  EXPECT_EQ(rig.app.scan.range.scanHigh, 147);
+  EXPECT_GE(rig.app.scan.currentFrequency, 146.0);
+  EXPECT_EQ(rig.text(13, 27, 19), "146. Mhz to 147 Mhz");
+}
+
 // A record scan paused on record 1: F9 opens the list in scroll mode, the
 // radio follows the highlight, Esc goes back to the scan paused on the
 // record chosen, with the panel as it was; "E" then edits that record and

@@ -373,6 +373,9 @@ void setDuplexShift(ScanEnv& env, double shift) {
     s.currentFrequency = basicVal(s.currentFrequencyText) + change;
     std::string text = numberText(s.currentFrequency);
     s.currentFrequencyText = text.substr(text[0] == ' ' ? 1 : 0);
+  } else if (s.singleFrequency) {
+    // One frequency tuned by hand: no range to move.
+    s.currentFrequency += change;
   } else {
     s.stepBase += change;
     placeOnStep(s);

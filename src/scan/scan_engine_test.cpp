@@ -719,6 +719,14 @@ TEST(ScanKeys, DuplexKeyAgainSwitchesItOffAndWithoutAnOffsetSaysWhy) {
   rig.scan.paused = false;
   handleScanKey(rig.env, '-');
   EXPECT_EQ(rig.scan.duplexShift, 0);
+  // The single-frequency screen listens to one frequency: it moves alone.
+  rig.scan.singleFrequency = true;
+  rig.scan.currentFrequency = 146.52;
+  handleScanKey(rig.env, '-');
+  EXPECT_NEAR(rig.scan.currentFrequency, 145.92, 1e-9);
+  EXPECT_TRUE(near(rig.tunes.back(), 145.92));
+  handleScanKey(rig.env, '-');
+  EXPECT_NEAR(rig.scan.currentFrequency, 146.52, 1e-9);
 }
 
 TEST(RangeScan, UnpluggedRadioShowsTheDeviceMessageAndEnterRetries) {

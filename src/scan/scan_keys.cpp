@@ -281,11 +281,13 @@ void tweakKey(ScanEnv& env) {
   }
 }
 
-/// "+", "-" and "O" while paused: duplex listening on with the band's
+/// "+", "-" and "O" while paused (and on the single-frequency screen):
+/// duplex listening on with the band's
 /// offset (added for "+", taken off for the others), or off again.
 void duplexKey(ScanEnv& env, int key) {
   ScanState& s = env.scan;
-  if (!s.paused) {
+  // The single-frequency screen listens as a paused scan does.
+  if (!s.paused && !s.singleFrequency) {
     return;
   }
   if (s.duplexShift != 0) {
@@ -624,9 +626,22 @@ void handleRangeKey(ScanEnv& env, int key) {
       } else if (env.editBanks) {
         // The window is saved: the panel comes back under it. The scan goes
         // on at the lower end of the first selected bank.
+        const PromptData range = s.range;
+        const ScanChannel channel = currentChannel(s);
+        const int bank = s.currentBank;
         env.editBanks();
-        s.stepIndex = 0;
-        s.channelIndex = 0;
+        if (s.range.scanLow < 0.1 || s.range.scanHigh < s.range.scanLow) {
+          // No bank holds a range: scanning "bank 1" would scan nothing.
+          s.bankScan = false;
+          s.range = range;
+          s.currentBank = bank;
+          restoreChannel(s, channel);
+          showScanMessage(env, "No scan bank holds a range - banks stay off",
+                          3);
+        } else {
+          s.stepIndex = 0;
+          s.channelIndex = 0;
+        }
         tuneCurrent(env);
       }
       ShowTuning(env.sh, env.radio);
