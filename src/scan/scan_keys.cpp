@@ -193,24 +193,27 @@ void listEditorKey(ScanEnv& env, int key) {
   ScanChannel before = currentChannel(s);
   auto keys = env.sh.functionKeys;
   bool statusOff = env.sh.statusLineOff;
-  int chosen = env.openListEditor(
-      options, [&env](const TuningFields& t) { tuneFields(env, t); });
-  env.sh.functionKeys = keys;
-  env.sh.statusLineOff = statusOff;
-  if (s.scanKind == 1) {
-    s.currentRecord = std::max(1, chosen);
-    auto fields = currentTuning(f, env.files.store, s.currentRecord);
-    if (fields) {
-      tuneFields(env, *fields);
+  // The keypad window and the chart come back over the redrawn panel.
+  withPanelUncovered(env, [&] {
+    int chosen = env.openListEditor(
+        options, [&env](const TuningFields& t) { tuneFields(env, t); });
+    env.sh.functionKeys = keys;
+    env.sh.statusLineOff = statusOff;
+    if (s.scanKind == 1) {
+      s.currentRecord = std::max(1, chosen);
+      auto fields = currentTuning(f, env.files.store, s.currentRecord);
+      if (fields) {
+        tuneFields(env, *fields);
+      }
+      s.resumeRecord = s.currentRecord;
+      // The loop visits the chosen record next rather than the one after.
+      s.revisitRecord = true;
+    } else {
+      restoreChannel(s, before);
+      tuneCurrent(env);
     }
-    s.resumeRecord = s.currentRecord;
-    // The loop visits the chosen record next rather than the one after it.
-    s.revisitRecord = true;
-  } else {
-    restoreChannel(s, before);
-    tuneCurrent(env);
-  }
-  redrawPanel(env);
+    redrawPanel(env);
+  });
 }
 
 /// The comment of the record the scan is on ("" in a range scan).
@@ -282,8 +285,8 @@ void tweakKey(ScanEnv& env) {
 }
 
 /// "+", "-" and "O" while paused (and on the single-frequency screen):
-/// duplex listening on with the band's
-/// offset (added for "+", taken off for the others), or off again.
+/// duplex listening on with the band's offset (added for "+", taken off
+/// for the others), or off again.
 void duplexKey(ScanEnv& env, int key) {
   ScanState& s = env.scan;
   // The single-frequency screen listens as a paused scan does.
