@@ -261,14 +261,17 @@ std::string stemFor(const std::string& csvName) {
 std::optional<std::string> askStem(Shell& sh, const std::string& suggested,
                                    FileFormat format) {
   std::string answer = suggested;
+  sh.screen.fillRegion(25, 1, 1, 80, ' ', sh.textAttr());
+  sh.statusMessage = "<Enter> Write the file  <Esc> Back to the file list";
+  showKeyLegend(sh);
   for (;;) {
     sh.field = FieldRequest{};
     sh.field.prompt = std::string(" Frequency file to write (") +
                       (format == FileFormat::kRandom ? ".SCN" : ".FRQ") +
                       "): ";
     sh.field.defaultText = answer;
-    sh.field.row = 23;
-    sh.field.column = 14;
+    sh.field.row = 12;
+    sh.field.column = 18;
     sh.field.width = 8;
     sh.field.upperCase = true;
     std::string typed = editField(sh);
@@ -313,9 +316,9 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
              count > 0 ? "<Up/Down> Choose  <Enter> Preview  <Esc> Back to "
                          "the main menu"
                        : "<Esc> Back to the main menu");
-    line(sh, 4, "CSV files in " + folder +
-                    " (CHIRP exports or spreadsheet lists with a Frequency "
-                    "column):");
+    line(sh, 4, "CSV files in " + folder + ":");
+    line(sh, 22, "CHIRP exports, or spreadsheet lists with a Frequency "
+                 "column (MHz)");
     if (count == 0) {
       line(sh, kFirstRow, "No *.CSV file here. Export the list from CHIRP");
       line(sh, kFirstRow + 1,
