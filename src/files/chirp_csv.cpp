@@ -53,13 +53,13 @@ struct ModeName {
 
 // CHIRP's modes and where each lands among the record's codes.
 constexpr ModeName kChirpModes[] = {
-    {"WFM", 23, false},  {"FM", 26, false},   {"NFM", 22, false},
-    {"AM", 27, false},   {"NAM", 20, false},  {"DV", 26, true},
-    {"USB", 17, false},  {"LSB", 16, false},  {"CW", 25, false},
-    {"RTTY", 28, false}, {"DIG", 17, true},   {"PKT", 26, true},
-    {"NCW", 33, false},  {"NCWR", 33, true},  {"CWR", 25, true},
-    {"P25", 26, true},   {"Auto", 0, false},  {"RTTYR", 28, true},
-    {"FSK", 24, false},  {"FSKR", 24, true},  {"DMR", 26, true},
+    {"WFM", 23, false},  {"FM", 26, false},  {"NFM", 22, false},
+    {"AM", 27, false},   {"NAM", 20, false}, {"DV", 26, true},
+    {"USB", 17, false},  {"LSB", 16, false}, {"CW", 25, false},
+    {"RTTY", 28, false}, {"DIG", 17, true},  {"PKT", 26, true},
+    {"NCW", 33, false},  {"NCWR", 33, true}, {"CWR", 25, true},
+    {"P25", 26, true},   {"Auto", 0, false}, {"RTTYR", 28, true},
+    {"FSK", 24, false},  {"FSKR", 24, true}, {"DMR", 26, true},
     {"DN", 26, true},
 };
 
@@ -85,7 +85,7 @@ const ModeName* chirpMode(std::string_view name) {
 
 // Nearest CHIRP mode per record code 16..33.
 constexpr std::string_view kNearestChirp[] = {
-    "LSB", "USB", "USB", "NFM", "NAM",  "AM",  "NFM", "WFM", "FSK",
+    "LSB", "USB", "USB", "NFM",  "NAM", "AM",  "NFM", "WFM", "FSK",
     "CW",  "FM",  "AM",  "RTTY", "USB", "USB", "LSB", "CW",  "NCW"};
 
 // ---- The "[...]" note that carries what the record has no field for ----
@@ -99,8 +99,8 @@ struct ToneNote {
 };
 
 struct DuplexNote {
-  std::string duplex;       // "", "+", "-", "split", "off"
-  long long offsetHz = 0;   // the offset, or the transmit frequency
+  std::string duplex;      // "", "+", "-", "split", "off"
+  long long offsetHz = 0;  // the offset, or the transmit frequency
 };
 
 struct Note {
@@ -136,8 +136,7 @@ std::string shortMhz(long long hz) {
 
 std::string sixDecimals(long long hz) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld.%06lld", hz / 1'000'000,
-                hz % 1'000'000);
+  std::snprintf(buf, sizeof buf, "%lld.%06lld", hz / 1'000'000, hz % 1'000'000);
   return buf;
 }
 
@@ -177,9 +176,8 @@ std::string renderNote(const Note& n) {
 }
 
 bool isDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !s.empty() && std::all_of(s.begin(), s.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<long long> toneTenths(std::string_view s) {
@@ -328,9 +326,9 @@ std::string joinNote(std::string text, const Note& note) {
 // ---- Reading ----
 
 struct Columns {
-  int frequency = -1, name = -1, comment = -1, mode = -1, skip = -1,
-      step = -1, tone = -1, rtone = -1, ctone = -1, dtcs = -1, polarity = -1,
-      rxDtcs = -1, cross = -1, duplex = -1, offset = -1, location = -1;
+  int frequency = -1, name = -1, comment = -1, mode = -1, skip = -1, step = -1,
+      tone = -1, rtone = -1, ctone = -1, dtcs = -1, polarity = -1, rxDtcs = -1,
+      cross = -1, duplex = -1, offset = -1, location = -1;
   int description = -1;  // a second text column next to a name column
 };
 
@@ -351,14 +349,14 @@ Columns findColumns(const std::vector<std::string>& header) {
     keys.push_back(headerKey(h));
   }
   Columns c;
-  c.frequency = findColumn(
-      keys, {"frequency", "freq", "frequency(mhz)", "freq(mhz)", "mhz",
-             "rxfrequency", "rxfreq", "receivefrequency"});
+  c.frequency =
+      findColumn(keys, {"frequency", "freq", "frequency(mhz)", "freq(mhz)",
+                        "mhz", "rxfrequency", "rxfreq", "receivefrequency"});
   c.name = findColumn(keys, {"name", "alphatag", "channelname", "label",
                              "description", "desc"});
   int desc = findColumn(keys, {"description", "desc"});
-  c.comment = findColumn(keys, {"comment", "comments", "notes", "note",
-                                "remark", "remarks"});
+  c.comment = findColumn(
+      keys, {"comment", "comments", "notes", "note", "remark", "remarks"});
   if (c.comment < 0 && desc >= 0 && desc != c.name) {
     c.comment = desc;
   }
@@ -570,10 +568,9 @@ CsvImport readFrequencyCsv(std::string_view bytes) {
   out.chirpHeader = c.location >= 0;
   for (size_t i = first + 1; i < rows.size(); ++i) {
     const CsvRow& row = rows[i];
-    bool allEmpty = std::all_of(row.fields.begin(), row.fields.end(),
-                                [](const std::string& f) {
-                                  return trim(f).empty();
-                                });
+    bool allEmpty =
+        std::all_of(row.fields.begin(), row.fields.end(),
+                    [](const std::string& f) { return trim(f).empty(); });
     if (allEmpty) {
       continue;
     }
@@ -610,8 +607,8 @@ CsvImport readFrequencyCsv(std::string_view bytes) {
       changes.push_back("frequency rounded to 10 Hz");
     }
     int approximated = 0, replaced = 0;
-    std::string name(trim(toCodePage437(field(row, c.name), out.utf8,
-                                        approximated, replaced)));
+    std::string name(trim(
+        toCodePage437(field(row, c.name), out.utf8, approximated, replaced)));
     if (name.size() > kDescriptionWidth) {
       changes.push_back("name cut to 15 characters");
       name = std::string(trim(name.substr(0, kDescriptionWidth)));
@@ -735,36 +732,35 @@ std::string writeChirpCsv(const std::vector<FrequencyRecord>& records,
     const ToneNote& t = note.tone;
     const DuplexNote& d = note.duplex;
     std::string step = "5.00";
-    if (auto inc = parseDecimal(r.increment, 6); inc && *inc > 0 &&
-                                                 *inc < 100'000'000) {
+    if (auto inc = parseDecimal(r.increment, 6);
+        inc && *inc > 0 && *inc < 100'000'000) {
       char buf[24];
       std::snprintf(buf, sizeof buf, "%lld.%02lld", *inc / 1000,
                     (*inc % 1000) / 10);
       step = buf;
     }
     std::string name(trim(r.description));
-    const std::string row[] = {
-        std::to_string(location++),
-        cp437ToUtf8(name),
-        sixDecimals(*hz),
-        d.duplex,
-        sixDecimals(d.offsetHz),
-        t.mode,
-        tenths(t.rtone),
-        tenths(t.ctone),
-        t.dtcs,
-        t.polarity,
-        t.rxDtcs,
-        t.cross,
-        mode,
-        step,
-        r.selected ? "" : "S",
-        "5.0W",
-        cp437ToUtf8(joinNote(text, kept)),
-        "",
-        "",
-        "",
-        ""};
+    const std::string row[] = {std::to_string(location++),
+                               cp437ToUtf8(name),
+                               sixDecimals(*hz),
+                               d.duplex,
+                               sixDecimals(d.offsetHz),
+                               t.mode,
+                               tenths(t.rtone),
+                               tenths(t.ctone),
+                               t.dtcs,
+                               t.polarity,
+                               t.rxDtcs,
+                               t.cross,
+                               mode,
+                               step,
+                               r.selected ? "" : "S",
+                               "5.0W",
+                               cp437ToUtf8(joinNote(text, kept)),
+                               "",
+                               "",
+                               "",
+                               ""};
     for (size_t i = 0; i < std::size(row); ++i) {
       put(row[i], i + 1 == std::size(row));
     }

@@ -12,10 +12,10 @@ namespace tb {
 
 /// The header CHIRP writes, column by column.
 inline constexpr std::array<std::string_view, 21> kChirpColumns = {
-    "Location", "Name",     "Frequency", "Duplex",       "Offset",
-    "Tone",     "rToneFreq", "cToneFreq", "DtcsCode",     "DtcsPolarity",
-    "RxDtcsCode", "CrossMode", "Mode",    "TStep",        "Skip",
-    "Power",    "Comment",  "URCALL",    "RPT1CALL",     "RPT2CALL",
+    "Location",   "Name",      "Frequency", "Duplex",   "Offset",
+    "Tone",       "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
+    "RxDtcsCode", "CrossMode", "Mode",      "TStep",    "Skip",
+    "Power",      "Comment",   "URCALL",    "RPT1CALL", "RPT2CALL",
     "DVCODE"};
 
 /// Lowest and highest frequency a record may take, in Hz.

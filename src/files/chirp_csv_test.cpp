@@ -74,15 +74,15 @@ TEST(ChirpCsv, MapsEveryChirpModeToTheNearestRecordMode) {
     int code;
     const char* note;
   } cases[] = {
-      {"WFM", 23, ""},       {"FM", 26, ""},         {"NFM", 22, ""},
-      {"AM", 27, ""},        {"NAM", 20, ""},        {"DV", 26, "[DV]"},
-      {"USB", 17, ""},       {"LSB", 16, ""},        {"CW", 25, ""},
-      {"RTTY", 28, ""},      {"DIG", 17, "[DIG]"},   {"PKT", 26, "[PKT]"},
-      {"NCW", 33, ""},       {"NCWR", 33, "[NCWR]"}, {"CWR", 25, "[CWR]"},
-      {"P25", 26, "[P25]"},  {"Auto", 0, ""},        {"RTTYR", 28, "[RTTYR]"},
-      {"FSK", 24, ""},       {"FSKR", 24, "[FSKR]"}, {"DMR", 26, "[DMR]"},
-      {"DN", 26, "[DN]"},    {"nfm", 22, ""},        {"FM-Narrow", 22, ""},
-      {"AM-Wide", 21, ""},   {"FAX", 29, ""},
+      {"WFM", 23, ""},      {"FM", 26, ""},         {"NFM", 22, ""},
+      {"AM", 27, ""},       {"NAM", 20, ""},        {"DV", 26, "[DV]"},
+      {"USB", 17, ""},      {"LSB", 16, ""},        {"CW", 25, ""},
+      {"RTTY", 28, ""},     {"DIG", 17, "[DIG]"},   {"PKT", 26, "[PKT]"},
+      {"NCW", 33, ""},      {"NCWR", 33, "[NCWR]"}, {"CWR", 25, "[CWR]"},
+      {"P25", 26, "[P25]"}, {"Auto", 0, ""},        {"RTTYR", 28, "[RTTYR]"},
+      {"FSK", 24, ""},      {"FSKR", 24, "[FSKR]"}, {"DMR", 26, "[DMR]"},
+      {"DN", 26, "[DN]"},   {"nfm", 22, ""},        {"FM-Narrow", 22, ""},
+      {"AM-Wide", 21, ""},  {"FAX", 29, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chirp);
@@ -131,9 +131,9 @@ TEST(ChirpCsv, KeepsTonesAndDuplexInTheComment) {
     EXPECT_TRUE(in.changed.empty());
   }
   // A long comment gives way to the note, and says so.
-  CsvImport in = readFrequencyCsv(
-      "Frequency,Tone,rToneFreq,Comment\n146.52,Tone,88.5," +
-      std::string(80, 'x') + "\n");
+  CsvImport in =
+      readFrequencyCsv("Frequency,Tone,rToneFreq,Comment\n146.52,Tone,88.5," +
+                       std::string(80, 'x') + "\n");
   ASSERT_EQ(in.records.size(), 1u);
   EXPECT_EQ(in.records[0].record.comment,
             std::string(58, 'x') + " [Tone=88.5]");
@@ -218,8 +218,8 @@ TEST(ChirpCsv, ReadsPlainSpreadsheetLists) {
 }
 
 TEST(ChirpCsv, ReportsCharactersItCouldNotShow) {
-  CsvImport in = readFrequencyCsv(
-      "Frequency,Name\n146.52,\xE6\x97\xA5\xE6\x9C\xAC Net\n");
+  CsvImport in =
+      readFrequencyCsv("Frequency,Name\n146.52,\xE6\x97\xA5\xE6\x9C\xAC Net\n");
   ASSERT_EQ(in.records.size(), 1u);
   EXPECT_EQ(in.records[0].record.description, "?? Net");
   ASSERT_EQ(in.changed.size(), 1u);
@@ -289,8 +289,7 @@ TEST(ChirpCsv, ParsesDecimalsInWholeUnits) {
   EXPECT_EQ(parseDecimal("1.2.3", 6), std::nullopt);
   EXPECT_EQ(parseDecimal("-5", 6), std::nullopt);
   EXPECT_EQ(parseDecimal("1e3", 6), std::nullopt);
-  EXPECT_EQ(parseDecimal("99999999999999999999999", 6),
-            10'000'000'000'000LL);
+  EXPECT_EQ(parseDecimal("99999999999999999999999", 6), 10'000'000'000'000LL);
 }
 
 }  // namespace

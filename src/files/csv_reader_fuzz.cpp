@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(rec.frequency.size() == 10 && rec.description.size() <= 15 &&
           rec.comment.size() <= 70 && rec.mode >= 0 && rec.mode <= 99);
     auto hz = tb::parseDecimal(rec.frequency, 6);
-    check(hz && *hz >= tb::kLowestImportHz - 5 &&
-          *hz <= tb::kHighestImportHz);
+    check(hz && *hz >= tb::kLowestImportHz - 5 && *hz <= tb::kHighestImportHz);
     records.push_back(rec);
   }
 

@@ -17,20 +17,30 @@ struct SplitCase {
 TEST(CsvReader, SplitsRowsAsRfc4180AndSpreadsheetsWriteThem) {
   const SplitCase cases[] = {
       {"plain LF", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
-      {"CRLF and no last line end", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}},
+      {"CRLF and no last line end",
+       "a,b\r\n1,2",
+       {{"a", "b"}, {"1", "2"}},
        {1, 2}},
       {"lone CR", "a\r1\r", {{"a"}, {"1"}}, {1, 2}},
-      {"byte-order mark", "\xEF\xBB\xBFLocation,Name\n", {{"Location", "Name"}},
+      {"byte-order mark",
+       "\xEF\xBB\xBFLocation,Name\n",
+       {{"Location", "Name"}},
        {1}},
       {"comma inside quotes", "\"a,b\",c\n", {{"a,b", "c"}}, {1}},
       {"doubled quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}, {1}},
-      {"line end inside quotes counts lines", "\"two\r\nlines\",x\ny,z\n",
-       {{"two\r\nlines", "x"}, {"y", "z"}}, {1, 3}},
+      {"line end inside quotes counts lines",
+       "\"two\r\nlines\",x\ny,z\n",
+       {{"two\r\nlines", "x"}, {"y", "z"}},
+       {1, 3}},
       {"blank lines give no row", "a\n\n\r\n b\n", {{"a"}, {" b"}}, {1, 4}},
-      {"empty fields and ragged rows", "a,,c\n1\n,,,,\n",
-       {{"a", "", "c"}, {"1"}, {"", "", "", "", ""}}, {1, 2, 3}},
-      {"quote inside an unquoted field stays", "5\" dish,x\n",
-       {{"5\" dish", "x"}}, {1}},
+      {"empty fields and ragged rows",
+       "a,,c\n1\n,,,,\n",
+       {{"a", "", "c"}, {"1"}, {"", "", "", "", ""}},
+       {1, 2, 3}},
+      {"quote inside an unquoted field stays",
+       "5\" dish,x\n",
+       {{"5\" dish", "x"}},
+       {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,7 +78,12 @@ TEST(CsvReader, ConvertsTextToThePcCharacterSetWithoutLosingACharacter) {
     int approximated, replaced;
   } cases[] = {
       {"Caf\xC3\xA9 M\xC3\xBCnchen", true, "Caf\x82 M\x81nchen", 0, 0},
-      {"\xC5\x81\xC3\xB3""d\xC5\xBA", true, "L\xA2" "dz", 2, 0},
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       true,
+       "L\xA2"
+       "dz",
+       2, 0},
       {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x93 x", true, "\"Quoted\" - x",
        3, 0},
       {"\xE6\x97\xA5\xE6\x9C\xAC", true, "??", 0, 2},

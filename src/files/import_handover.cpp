@@ -8,10 +8,10 @@ namespace tb {
 
 void writeImportHandOver(const std::filesystem::path& workDir,
                          const ImportHandOver& note) {
-  writeFileAtomic(
-      resolveDosPath(workDir, kImportHandOverName),
-      note.stem + "\r\n" +
-          (note.format == FileFormat::kRandom ? "1" : "0") + "\r\n");
+  writeFileAtomic(resolveDosPath(workDir, kImportHandOverName),
+                  note.stem + "\r\n" +
+                      (note.format == FileFormat::kRandom ? "1" : "0") +
+                      "\r\n");
 }
 
 std::optional<ImportHandOver> takeImportHandOver(

@@ -3,8 +3,8 @@
 #include "bridge_files.h"
 #include "files/chirp_csv.h"
 #include "files/file_selector.h"
-#include "platform/program_error.h"
 #include "platform/dos_path.h"
+#include "platform/program_error.h"
 #include "platform/whole_file.h"
 #include "shell/format.h"
 
@@ -88,9 +88,8 @@ int importCommand(const std::vector<std::string>& words, bool random,
     err << "rxbridge: " << w.error << "\n";
     return 1;
   }
-  out << "imported " << w.written << " record(s) from " << words[1]
-      << " into " << targetName(target) << " (" << w.total
-      << " record(s) in the file)";
+  out << "imported " << w.written << " record(s) from " << words[1] << " into "
+      << targetName(target) << " (" << w.total << " record(s) in the file)";
   if (!list.skipped.empty()) {
     out << "; " << list.skipped.size() << " line(s) skipped";
   }
@@ -130,12 +129,11 @@ int exportCommand(const std::vector<std::string>& words,
     out << "record " << n << " left out: it has no frequency\n";
   }
   if (file.cut) {
-    out << "only the first " << FrequencyFile::recordCapacity
-        << " records of " << targetName(source) << " were read\n";
+    out << "only the first " << FrequencyFile::recordCapacity << " records of "
+        << targetName(source) << " were read\n";
   }
-  out << "exported "
-      << file.records.size() - skipped.size() << " record(s) to " << words[2]
-      << "\n";
+  out << "exported " << file.records.size() - skipped.size() << " record(s) to "
+      << words[2] << "\n";
   return 0;
 }
 
@@ -158,7 +156,8 @@ std::string bridgeUsage() {
          "  --help     show this text\n"
          "  --version  show the version\n"
          "\n"
-         "The data folder is the one tunebox.cfg in the current folder names.\n";
+         "The data folder is the one tunebox.cfg in the current folder "
+         "names.\n";
 }
 
 int runBridgeCommand(const std::vector<std::string>& args,

@@ -53,8 +53,7 @@ std::string targetName(const TargetFile& target) {
 bool targetExists(const TargetFile& target) {
   std::error_code ec;
   return std::filesystem::exists(
-      pathOf(target,
-             target.format == FileFormat::kRandom ? ".SCN" : ".FRQ"),
+      pathOf(target, target.format == FileFormat::kRandom ? ".SCN" : ".FRQ"),
       ec);
 }
 

@@ -6,6 +6,7 @@
 
 #include "bridge_files.h"
 #include "files/file_selector.h"
+#include "platform/dos_path.h"
 #include "shell/colour_setup.h"
 #include "shell/dir_listing.h"
 #include "shell/field_editor.h"
@@ -13,7 +14,6 @@
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "shell/windows.h"
-#include "platform/dos_path.h"
 
 namespace tb {
 
@@ -90,8 +90,8 @@ struct CsvEntry {
 
 std::vector<CsvEntry> listCsvFiles(Shell& sh, const std::string& dataPath) {
   std::vector<CsvEntry> out;
-  for (const auto& name : listDosPattern(sh.platform.workDir,
-                                         dataPath + "*.CSV")) {
+  for (const auto& name :
+       listDosPattern(sh.platform.workDir, dataPath + "*.CSV")) {
     if (name.empty() || name[0] == '\\') {
       continue;
     }
@@ -121,10 +121,9 @@ std::vector<std::string> issueLines(const CsvImport& list) {
   for (const auto& c : list.changed) {
     all.push_back({c.line, c.text});
   }
-  std::stable_sort(all.begin(), all.end(),
-                   [](const CsvIssue& a, const CsvIssue& b) {
-                     return a.line < b.line;
-                   });
+  std::stable_sort(
+      all.begin(), all.end(),
+      [](const CsvIssue& a, const CsvIssue& b) { return a.line < b.line; });
   std::vector<std::string> out;
   for (const auto& i : all) {
     out.push_back("line " + std::to_string(i.line) + ": " + i.text);
@@ -151,11 +150,11 @@ void showLines(Shell& sh, std::string_view title,
       }
     }
     if (static_cast<int>(lines.size()) > rows) {
-      line(sh, 22, "lines " + std::to_string(top + 1) + "-" +
-                       std::to_string(std::min<int>(top + rows,
-                                                    lines.size())) +
-                       " of " + std::to_string(lines.size()) +
-                       "  (Up/Down, PgUp/PgDn)");
+      line(sh, 22,
+           "lines " + std::to_string(top + 1) + "-" +
+               std::to_string(std::min<int>(top + rows, lines.size())) +
+               " of " + std::to_string(lines.size()) +
+               "  (Up/Down, PgUp/PgDn)");
     }
     int key = waitKey(sh);
     if (key == kEnter || key == kEsc) {
@@ -171,8 +170,8 @@ void showLines(Shell& sh, std::string_view title,
 }
 
 std::string summary(const std::string& name, const CsvImport& list) {
-  std::string s = name + ": " + std::to_string(list.records.size()) +
-                  " channel(s)";
+  std::string s =
+      name + ": " + std::to_string(list.records.size()) + " channel(s)";
   if (!list.skipped.empty()) {
     s += ", " + std::to_string(list.skipped.size()) + " line(s) skipped";
   }
@@ -218,10 +217,11 @@ PreviewEnd preview(Shell& sh, const std::string& name, const CsvImport& list) {
     if (count == 0) {
       line(sh, kFirstRow, "No line of this file gives a channel.");
     } else {
-      line(sh, 22, "records " + std::to_string(top + 1) + "-" +
-                       std::to_string(std::min(top + page, count)) + " of " +
-                       std::to_string(count) +
-                       (count > page ? "  (Up/Down, PgUp/PgDn)" : ""));
+      line(sh, 22,
+           "records " + std::to_string(top + 1) + "-" +
+               std::to_string(std::min(top + page, count)) + " of " +
+               std::to_string(count) +
+               (count > page ? "  (Up/Down, PgUp/PgDn)" : ""));
     }
     int key = waitKey(sh);
     if (key == kEsc) {
@@ -267,8 +267,7 @@ std::optional<std::string> askStem(Shell& sh, const std::string& suggested,
   for (;;) {
     sh.field = FieldRequest{};
     sh.field.prompt = std::string(" Frequency file to write (") +
-                      (format == FileFormat::kRandom ? ".SCN" : ".FRQ") +
-                      "): ";
+                      (format == FileFormat::kRandom ? ".SCN" : ".FRQ") + "): ";
     sh.field.defaultText = answer;
     sh.field.row = 12;
     sh.field.column = 18;
@@ -305,8 +304,8 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
   const std::string dataPath = config.dataPath;
   const FileFormat format =
       config.fileFormat == 1 ? FileFormat::kRandom : FileFormat::kStandard;
-  const std::string folder = dataPath.empty() ? "the working folder"
-                                              : "data folder " + dataPath;
+  const std::string folder =
+      dataPath.empty() ? "the working folder" : "data folder " + dataPath;
   int cursor = 0;
   for (;;) {
     std::vector<CsvEntry> files = listCsvFiles(sh, dataPath);
@@ -317,8 +316,9 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
                          "the main menu"
                        : "<Esc> Back to the main menu");
     line(sh, 4, "CSV files in " + folder + ":");
-    line(sh, 22, "CHIRP exports, or spreadsheet lists with a Frequency "
-                 "column (MHz)");
+    line(sh, 22,
+         "CHIRP exports, or spreadsheet lists with a Frequency "
+         "column (MHz)");
     if (count == 0) {
       line(sh, kFirstRow, "No *.CSV file here. Export the list from CHIRP");
       line(sh, kFirstRow + 1,
@@ -342,8 +342,7 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
     const CsvEntry& chosen = files[cursor];
     CsvFileRead read = readCsvFile(
         resolveDosPath(sh.platform.workDir, dataPath + chosen.name));
-    std::string refusal =
-        read.error.empty() ? read.list.refusal : read.error;
+    std::string refusal = read.error.empty() ? read.list.refusal : read.error;
     if (!refusal.empty()) {
       showMessage(sh, chosen.name + " cannot be imported: " + refusal);
       continue;
@@ -399,9 +398,9 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
         (read.list.skipped.empty() && read.list.changed.empty() ? "." : ":"));
     result.stem = *stem;
     result.format = format;
-    showLines(sh, "Import done", heading, issueLines(read.list),
-              "<Enter> Back to the main menu, which loads " +
-                  targetName(target));
+    showLines(
+        sh, "Import done", heading, issueLines(read.list),
+        "<Enter> Back to the main menu, which loads " + targetName(target));
     return result;
   }
 }

@@ -68,10 +68,11 @@ TEST_F(ImportScreen, ListsTheCsvFilesOfTheDataFolderAndLeavesOnEsc) {
   EXPECT_NE(row(7).find("b.CSV"), std::string::npos) << row(7);
   EXPECT_FALSE(screenHas("LIST.FRQ"));
   // The bar is on the second file now.
-  EXPECT_EQ(rig.shell.screen.at(7, 5).attr,
-            colourAttribute(rig.shell.colours.textBg,
-                            rig.shell.colours.textFg));
-  EXPECT_NE(row(25).find("Back to the main menu"), std::string::npos) << row(25);
+  EXPECT_EQ(
+      rig.shell.screen.at(7, 5).attr,
+      colourAttribute(rig.shell.colours.textBg, rig.shell.colours.textFg));
+  EXPECT_NE(row(25).find("Back to the main menu"), std::string::npos)
+      << row(25);
 
   stopped = false;
   rig.console.key(kEsc);
@@ -94,8 +95,9 @@ TEST_F(ImportScreen, PreviewsImportsAndReports) {
   ASSERT_TRUE(stopped);
   EXPECT_TRUE(screenHas("chirp.csv: 10 channel(s), 1 line(s) skipped"));
   EXPECT_TRUE(screenHas("    2  0146.52000  FM    Calling"));
-  EXPECT_TRUE(screenHas("    4  0154.43000  FM-N  City Fire        "
-                        "[TSQL=127.3]"));
+  EXPECT_TRUE(
+      screenHas("    4  0154.43000  FM-N  City Fire        "
+                "[TSQL=127.3]"));
   EXPECT_TRUE(screenHas("OFF"));
 
   // R lists the skipped line with its number and reason.

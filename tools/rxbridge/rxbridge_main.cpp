@@ -43,8 +43,10 @@ int main(int argc, char** argv) {
     try {
       tb::writeImportHandOver(workDir, {*result.stem, result.format});
     } catch (const tb::ProgramError& e) {
-      std::fprintf(stderr, "rxbridge: cannot tell tunebox which file to "
-                           "load: %s\n", e.what());
+      std::fprintf(stderr,
+                   "rxbridge: cannot tell tunebox which file to "
+                   "load: %s\n",
+                   e.what());
       return 1;
     }
   }

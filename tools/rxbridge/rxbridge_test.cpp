@@ -13,8 +13,8 @@
 namespace tb {
 namespace {
 
-using testing::ScratchFolder;
 using testing::fixture;
+using testing::ScratchFolder;
 using testing::writeBytes;
 
 struct CliRun {
@@ -40,8 +40,8 @@ FrequencyFile readFrq(const std::filesystem::path& path) {
 std::string manyRows(int n) {
   std::string csv = "Frequency,Name\n";
   for (int i = 0; i < n; ++i) {
-    csv += std::to_string(400 + i / 100) + "." +
-           std::to_string(100 + i % 100) + ",Ch " + std::to_string(i) + "\n";
+    csv += std::to_string(400 + i / 100) + "." + std::to_string(100 + i % 100) +
+           ",Ch " + std::to_string(i) + "\n";
   }
   return csv;
 }
@@ -137,7 +137,8 @@ TEST(RxbridgeCommandLine, TenThousandRowsFillAFileAndSayWhatWasLeftOut) {
   r = runCli(dir.path(), {"import", "big.csv", "BIG", "--random"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("imported 10000 record(s)"), std::string::npos);
-  EXPECT_EQ(std::filesystem::file_size(resolveDosPath(dir.path(), "BIG.SCN")), 10000u * 155u);
+  EXPECT_EQ(std::filesystem::file_size(resolveDosPath(dir.path(), "BIG.SCN")),
+            10000u * 155u);
 }
 
 TEST(RxbridgeCommandLine, AppendsOrReplaces) {
@@ -163,7 +164,8 @@ TEST(RxbridgeCommandLine, AppendsOrReplaces) {
   ASSERT_EQ(runCli(dir.path(), {"import", "a.csv", "R", "--random", "--append"})
                 .status,
             0);
-  EXPECT_EQ(std::filesystem::file_size(resolveDosPath(dir.path(), "R.SCN")), 4u * 155u);
+  EXPECT_EQ(std::filesystem::file_size(resolveDosPath(dir.path(), "R.SCN")),
+            4u * 155u);
 }
 
 TEST(RxbridgeCommandLine, ExportsAFileThatImportsToTheSameRecords) {
@@ -202,9 +204,9 @@ TEST(RxbridgeCommandLine, ExportsAFileThatImportsToTheSameRecords) {
   }
 
   // A RANDOM store exports as well.
-  ASSERT_EQ(runCli(dir.path(), {"import", "list.csv", "STORE", "--random"})
-                .status,
-            0);
+  ASSERT_EQ(
+      runCli(dir.path(), {"import", "list.csv", "STORE", "--random"}).status,
+      0);
   r = runCli(dir.path(), {"export", "STORE.SCN", "store.csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readWholeFile(dir / "store.csv"), csv);
@@ -214,10 +216,9 @@ TEST(RxbridgeCommandLine, HelpNamesTheCommandsAndOptions) {
   ScratchFolder dir;
   CliRun r = runCli(dir.path(), {"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* s :
-       {"rxbridge import FILE.csv STEM [--random] [--append]",
-        "rxbridge export STEM FILE.csv", "--random", "--append", "--help",
-        "--version"}) {
+  for (const char* s : {"rxbridge import FILE.csv STEM [--random] [--append]",
+                        "rxbridge export STEM FILE.csv", "--random", "--append",
+                        "--help", "--version"}) {
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   }
   r = runCli(dir.path(), {"--version"});
