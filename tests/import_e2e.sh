@@ -25,7 +25,7 @@ tmx send-keys -t "$session" I
 expect_screen 10 "RXBRIDGE - Import a channel list" "I shows the import page"
 expect_screen 5 "Channels.csv" "the CSV file is listed"
 tmx send-keys -t "$session" Enter
-expect_screen 5 "Channels.csv: 10 channel(s)  (CHIRP CSV)" "the preview counts"
+expect_screen 5 "Channels.csv: 10 channels, 0 lines skipped, 0 remarks (CHIRP CSV)" "the preview counts"
 expect_screen 2 "    4  0154.43000  FM-N  City Fire        [TSQL=127.3]" \
   "the preview shows records as they will be"
 tmx send-keys -t "$session" Enter

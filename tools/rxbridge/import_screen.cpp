@@ -169,17 +169,15 @@ void showLines(Shell& sh, std::string_view title,
   }
 }
 
+std::string count(size_t n, const std::string& what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 std::string summary(const std::string& name, const CsvImport& list) {
-  std::string s =
-      name + ": " + std::to_string(list.records.size()) + " channel(s)";
-  if (!list.skipped.empty()) {
-    s += ", " + std::to_string(list.skipped.size()) + " line(s) skipped";
-  }
-  if (!list.changed.empty()) {
-    s += ", " + std::to_string(list.changed.size()) + " remark(s)";
-  }
-  s += list.chirpHeader ? "  (CHIRP CSV)" : "  (spreadsheet list)";
-  return s;
+  return name + ": " + count(list.records.size(), "channel") + ", " +
+         count(list.skipped.size(), "line") + " skipped, " +
+         count(list.changed.size(), "remark") +
+         (list.chirpHeader ? " (CHIRP CSV)" : " (spreadsheet list)");
 }
 
 std::string recordRow(const CsvRecord& r) {
@@ -391,6 +389,9 @@ ImportScreenResult runImportScreen(Shell& sh, const ConfigRecord& config) {
                         " record(s) left out: a frequency file holds at most " +
                         std::to_string(FrequencyFile::recordCapacity) +
                         " records.");
+      heading.push_back(
+          "A RANDOM file (\"H\" in tunebox) takes them all: import again "
+          "after \"H\".");
     }
     heading.push_back(
         std::to_string(read.list.skipped.size()) + " line(s) skipped, " +

@@ -93,7 +93,8 @@ TEST_F(ImportScreen, PreviewsImportsAndReports) {
   rig.console.key(kEnter);
   runUntilKeysEnd();
   ASSERT_TRUE(stopped);
-  EXPECT_TRUE(screenHas("chirp.csv: 10 channel(s), 1 line(s) skipped"));
+  EXPECT_TRUE(screenHas(
+      "chirp.csv: 10 channels, 1 line skipped, 0 remarks (CHIRP CSV)"));
   EXPECT_TRUE(screenHas("    2  0146.52000  FM    Calling"));
   EXPECT_TRUE(
       screenHas("    4  0154.43000  FM-N  City Fire        "
