@@ -61,6 +61,9 @@ struct App {
   HitLogState logging;
   /// Multiple-bank scanning as it was at the last Redraw: "4" scans with it.
   bool rememberedMultibank = false;
+  /// The import program main-menu "I" runs; empty: rxbridge beside this
+  /// program, else on PATH.
+  std::string importProgram;
 };
 
 /// Start-up: banner, configuration, data files; then the main loop until the

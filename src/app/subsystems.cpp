@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "files/file_prompts.h"
+#include "files/file_loading.h"
 #include "files/frequency_file.h"
+#include "files/import_handover.h"
 #include "files/list_editor.h"
 #include "files/utilities_menu.h"
 #include "platform/program_error.h"
@@ -25,22 +29,40 @@
 #include "shell/child_program.h"
 #include "shell/interface_settings.h"
 #include "shell/keys.h"
+#include "shell/messages.h"
 
 namespace tb {
 
 namespace {
 
-// The import program: beside our own executable, else on PATH.
-std::string importProgramPath() {
+bool executable(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec) &&
+         ::access(p.c_str(), X_OK) == 0;
+}
+
+// The import program: the one the App names, else rxbridge beside our own
+// executable, else on PATH; empty when there is none to run.
+std::string findImportProgram(const std::string& named) {
+  if (!named.empty()) {
+    return executable(named) ? named : "";
+  }
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = self.parent_path() / "rxbridge";
-    if (::access(beside.c_str(), X_OK) == 0) {
-      return beside.string();
+  if (!ec && executable(self.parent_path() / "rxbridge")) {
+    return (self.parent_path() / "rxbridge").string();
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? "" : dirs.substr(colon + 1);
+    if (!dir.empty() && executable(std::filesystem::path(dir) / "rxbridge")) {
+      return (std::filesystem::path(dir) / "rxbridge").string();
     }
   }
-  return "rxbridge";
+  return "";
 }
 
 }  // namespace
@@ -317,18 +339,42 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
 
 MenuEntry runImportProgram(App& app) {
   Shell& sh = app.shell;
+  const std::string program = findImportProgram(app.importProgram);
+  if (program.empty()) {
+    showMessage(sh, "Import program rxbridge not found - file in memory kept");
+    return MenuEntry::kResume;
+  }
   if (auto left = saveBeforeLeaving(app)) {
     return *left;
   }
   storeSubsystemSettings(app);
   saveConfig(sh, app.errors, app.config);
-  // The import program gets the memory: the file and tallies are released
-  // and exist again, empty, afterwards.
+  const auto& dir = sh.platform.workDir;
+  // The file and tallies are released for the import program, but kept
+  // aside until it has run: one that cannot be started must not cost the
+  // records in memory.
+  FrequencyFile kept = app.files.file;
+  SpectrumTally keptSpectrum = app.spectrum;
   clearFile(app.files.file);
   clearTallyTable(app.files.file);
   app.spectrum = SpectrumTally{};
-  runChildProgram(sh, {importProgramPath()});
-  return MenuEntry::kResume;
+  dropImportHandOver(dir);
+  if (runChildProgram(sh, {program}) < 0) {
+    app.files.file = std::move(kept);
+    app.spectrum = std::move(keptSpectrum);
+    showMessage(sh, "Import program could not be started - file in memory kept");
+    return MenuEntry::kResume;
+  }
+  // The import program names the file it wrote: the menu loads it.
+  if (auto note = takeImportHandOver(dir)) {
+    FrequencyFile& file = app.files.file;
+    file.fileStem = note->stem;
+    file.fileFormat = note->format;
+    file.fileName = dosFileName(file.dataPath, note->stem, ".FRQ");
+    loadFile(sh, app.files, app.spectrum, app.stepCount);
+    file.modified = false;
+  }
+  return MenuEntry::kMenuText;
 }
 
 }  // namespace tb

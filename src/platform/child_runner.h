@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ class PosixChildRunner : public ChildRunner {
   int terminalFd_;
 };
 
-/// Records what it was asked to run; answers with a set status.
+/// Records what it was asked to run; answers with a set status, after
+/// doing what a test gives it to do in the child's place.
 class FakeChildRunner : public ChildRunner {
  public:
   int run(const std::vector<std::string>& argv) override {
     calls.push_back(argv);
+    if (action) {
+      action(argv);
+    }
     return status;
   }
   std::vector<std::vector<std::string>> calls;
   int status = 0;
+  std::function<void(const std::vector<std::string>&)> action;
 };
 
 }  // namespace tb
