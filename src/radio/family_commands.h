@@ -38,6 +38,10 @@ struct FamilyCommands {
   /// 0) or back to its front panel (state 1) and updates the state and latch
   /// as the family's radio needs.
   void (*setRemote)(Shell&, RadioState&, RemoteCall) = nullptr;
+  /// ReadSignalLetter: one listen step, the family's query and the reading
+  /// of its answer, or the PC-side detection its cable gives
+  /// (listen_step.h); the reading is left in radio.listen.
+  void (*listen)(Shell&, RadioState&) = nullptr;
 };
 
 /// The command set of a family (all steps null for families without one).

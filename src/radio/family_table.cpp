@@ -3,10 +3,20 @@
 #include <array>
 
 #include "radio/family_commands.h"
+#include "radio/signal_letter.h"
 
 namespace tb {
 
 namespace {
+
+/// The demo radio says nothing on a wire; it only makes up readings.
+FamilyCommands simulatedCommands() {
+  FamilyCommands c;
+  c.listen = [](Shell&, RadioState& radio) {
+    radio.listen.letter = SimulatedRadio(radio.listen);
+  };
+  return c;
+}
 
 std::array<FamilyCommands, kProtocolFamilies> buildTable() {
   std::array<FamilyCommands, kProtocolFamilies> table{};
@@ -21,6 +31,7 @@ std::array<FamilyCommands, kProtocolFamilies> buildTable() {
   set(ProtocolFamily::kDrake, drakeCommands());
   set(ProtocolFamily::kAor2500, aor2500Commands());
   set(ProtocolFamily::kOptoScan, optoScanCommands());
+  set(ProtocolFamily::kSimulated, simulatedCommands());
   return table;
 }
 

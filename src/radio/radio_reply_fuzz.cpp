@@ -6,17 +6,24 @@
 #include <string_view>
 
 #include "platform/serial_port.h"
+#include "radio/families/aor2500/aor2500_listen.h"
 #include "radio/families/aor2500/aor2500_memory.h"
+#include "radio/families/aor3000/ar3000_listen.h"
 #include "radio/families/aor3000/ar3000_memory.h"
 #include "radio/families/drake/drake_memory.h"
-#include "radio/framing.h"
+#include "radio/families/icom/icom_listen.h"
 #include "radio/families/kenwood/kenwood.h"
+#include "radio/families/kenwood/kenwood_listen.h"
 #include "radio/families/kenwood/kenwood_memory.h"
+#include "radio/families/nrd/nrd_listen.h"
 #include "radio/families/nrd/nrd_memory.h"
 #include "radio/families/optoscan/opto_tones.h"
 #include "radio/families/optoscan/optoscan.h"
-#include "radio/signal_replies.h"
+#include "radio/families/optoscan/optoscan_listen.h"
+#include "radio/families/yaesu/yaesu_listen.h"
 #include "radio/families/yaesu/yaesu_memory.h"
+#include "radio/framing.h"
+#include "radio/signal_replies.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 // Test-only: a shell on a fake clock and a radio whose link is a fake port.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,15 @@
 #include "shell/test_support.h"
 
 namespace tb::testing {
+
+/// Bytes written as numbers, for replies that hold control bytes.
+inline std::string b(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int v : bytes) {
+    s.push_back(static_cast<char>(v));
+  }
+  return s;
+}
 
 struct RadioRig {
   /// With `idle`, no key is ever pressed; otherwise the test scripts the

@@ -13,13 +13,7 @@ namespace {
 
 using testing::RadioRig;
 
-std::string b(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int v : bytes) {
-    s.push_back(static_cast<char>(v));
-  }
-  return s;
-}
+using testing::b;
 
 class SignalLetterTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "radio/detection.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 #include "shell/keys.h"
@@ -100,6 +101,8 @@ FamilyCommands drakeCommands() {
   c.setMode = setMode;
   c.setRemote = setRemote;
   c.readBack = readBack;
+  // The R-8 has no strength query: its squelch reaches the serial lines.
+  c.listen = [](Shell& sh, RadioState& radio) { readPortLines(sh, radio); };
   return c;
 }
 

@@ -1,5 +1,6 @@
 // The Icom CI-V command set.
 #include "platform/program_error.h"
+#include "radio/families/icom/icom_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
@@ -86,6 +87,7 @@ FamilyCommands icomCommands() {
   c.civRuleFrequency = frequencyFrame;
   c.setMode = setMode;
   c.readBack = readBack;
+  c.listen = icomListen;
   return c;
 }
 

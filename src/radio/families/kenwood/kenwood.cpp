@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/program_error.h"
+#include "radio/families/kenwood/kenwood_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
@@ -335,6 +336,7 @@ FamilyCommands kenwoodCommands() {
   c.tuningCommand = tuningCommand;
   c.setMode = setMode;
   c.readBack = readBack;
+  c.listen = kenwoodListen;
   return c;
 }
 

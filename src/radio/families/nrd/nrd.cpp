@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "radio/families/nrd/nrd_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 
@@ -13,7 +14,6 @@ namespace tb {
 namespace {
 
 void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
-
 
 void modeStep(Shell&, RadioState& radio) {
   int& m = radio.tuning.mode;
@@ -132,6 +132,7 @@ FamilyCommands nrdCommands() {
   c.tuningCommand = tuningCommand;
   c.setMode = setMode;
   c.setRemote = setRemote;
+  c.listen = nrdListen;
   return c;
 }
 

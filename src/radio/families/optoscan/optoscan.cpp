@@ -3,6 +3,7 @@
 #include "radio/families/optoscan/optoscan.h"
 
 #include "radio/detection.h"
+#include "radio/families/optoscan/optoscan_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
 #include "radio/radio_link.h"
@@ -109,6 +110,7 @@ FamilyCommands optoScanCommands() {
   c.tuningCommand = tuningCommand;
   c.setMode = setMode;
   c.setRemote = setRemote;
+  c.listen = optoScanListen;
   return c;
 }
 
