@@ -1,6 +1,7 @@
 #pragma once
 
 #include "radio/catalogue.h"
+#include "radio/keypad_keys.h"
 #include "radio/radio_state.h"
 #include "shell/shell.h"
 
@@ -42,6 +43,17 @@ struct FamilyCommands {
   /// of its answer, or the PC-side detection its cable gives
   /// (listen_step.h); the reading is left in radio.listen.
   void (*listen)(Shell&, RadioState&) = nullptr;
+  /// FunctionKeypadKey: what a digit or shifted digit does (keypad_keys.h
+  /// has the key sets families share). The window is redrawn afterwards.
+  void (*keypadKey)(Shell&, RadioState&, KeypadPress,
+                    const KeypadView&) = nullptr;
+  /// ShowRadioSettings: the family's settings beside the keypad's
+  /// functions, while the window is open and the spectrum display is not.
+  void (*keypadSettings)(Shell&, RadioState&) = nullptr;
+  /// askDefaultBandwidth: makes the bandwidth answered (its first
+  /// character) the default slot and its label. Families without a
+  /// default bandwidth leave it null and are not asked.
+  bool (*defaultBandwidth)(RadioState&, char answer) = nullptr;
 };
 
 /// The command set of a family (all steps null for families without one).

@@ -119,13 +119,4 @@ std::string rightKeyText(const KeypadLayout& layout, int line) {
   return std::string(1, kKeypadKeys[layout.lines + line - 1]);
 }
 
-std::string_view nrdAgcName(int agc) {
-  static constexpr std::string_view kNames[] = {"SLOW ", "FAST ", "OFF  "};
-  return kNames[std::clamp(agc, 0, 2)];
-}
-
-std::string_view nrdAttenuatorName(int attenuator) {
-  return attenuator != 0 ? "ON  " : "OFF ";
-}
-
 }  // namespace tb

@@ -38,19 +38,11 @@ KeypadLayout keypadLayout(int kind);
 /// kinds keyed that way, else the key L + line.
 std::string rightKeyText(const KeypadLayout& layout, int line);
 
-/// The Kenwood filter chooser: its names and the code "FL" sends.
-struct KenwoodFilter {
-  std::string_view name;
-  std::string_view code;
+/// The names the filter chooser of the transceiver panel keys lists, keys
+/// 0..7.
+inline constexpr std::string_view kKeypadFilterNames[] = {
+    "No Select", "FM Wide",    "FM Narrow", "AM",
+    "SSB",       "SSB Narrow", "CW",        "CW Narrow",
 };
-inline constexpr KenwoodFilter kKenwoodFilters[] = {
-    {"No Select", "000000"}, {"FM Wide", "002002"},   {"FM Narrow", "003003"},
-    {"AM", "005005"},        {"SSB", "003007"},       {"SSB Narrow", "003008"},
-    {"CW", "002009"},        {"CW Narrow", "002010"},
-};
-
-/// NRD setting names the keypad shows beside its functions.
-std::string_view nrdAgcName(int agc);
-std::string_view nrdAttenuatorName(int attenuator);
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 // The AR-2500 command set: "FR" with the mode and the frequency in packed
 // decimal, sent with the radio's CTS handshake.
+#include "radio/families/aor2500/aor2500_keypad.h"
 #include "radio/families/aor2500/aor2500_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
@@ -68,6 +69,7 @@ FamilyCommands aor2500Commands() {
   c.tuningCommand = tuningCommand;
   c.setMode = setMode;
   c.listen = aor2500Listen;
+  c.keypadKey = aor2500KeypadKey;
   return c;
 }
 

@@ -3,6 +3,7 @@
 // while the step, attenuator and mode stay as the radio already has them.
 #include "radio/families/aor3000/ar3000.h"
 
+#include "radio/families/aor3000/ar3000_keypad.h"
 #include "radio/families/aor3000/ar3000_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
@@ -96,6 +97,8 @@ FamilyCommands ar3000Commands() {
   c.tuningCommand = tuningCommand;
   c.setMode = setMode;
   c.listen = ar3000Listen;
+  c.keypadKey = attenuatorKeys;
+  c.keypadSettings = ar3000KeypadSettings;
   return c;
 }
 

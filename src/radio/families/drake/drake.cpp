@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "radio/detection.h"
+#include "radio/families/drake/drake_keypad.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 #include "shell/keys.h"
@@ -103,6 +104,9 @@ FamilyCommands drakeCommands() {
   c.readBack = readBack;
   // The R-8 has no strength query: its squelch reaches the serial lines.
   c.listen = [](Shell& sh, RadioState& radio) { readPortLines(sh, radio); };
+  c.keypadKey = drakeKeypadKey;
+  c.keypadSettings = drakeKeypadSettings;
+  c.defaultBandwidth = drakeDefaultBandwidth;
   return c;
 }
 

@@ -1,5 +1,6 @@
 // The Icom CI-V command set.
 #include "platform/program_error.h"
+#include "radio/families/icom/icom_keypad.h"
 #include "radio/families/icom/icom_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
@@ -88,6 +89,7 @@ FamilyCommands icomCommands() {
   c.setMode = setMode;
   c.readBack = readBack;
   c.listen = icomListen;
+  c.keypadKey = icomKeypadKey;
   return c;
 }
 

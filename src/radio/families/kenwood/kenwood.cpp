@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/program_error.h"
+#include "radio/families/kenwood/kenwood_keypad.h"
 #include "radio/families/kenwood/kenwood_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
@@ -337,6 +338,8 @@ FamilyCommands kenwoodCommands() {
   c.setMode = setMode;
   c.readBack = readBack;
   c.listen = kenwoodListen;
+  c.keypadKey = kenwoodKeypadKey;
+  c.keypadSettings = kenwoodKeypadSettings;
   return c;
 }
 

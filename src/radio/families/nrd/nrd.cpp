@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "radio/families/nrd/nrd_keypad.h"
 #include "radio/families/nrd/nrd_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
@@ -133,6 +134,9 @@ FamilyCommands nrdCommands() {
   c.setMode = setMode;
   c.setRemote = setRemote;
   c.listen = nrdListen;
+  c.keypadKey = nrdKeypadKey;
+  c.keypadSettings = nrdKeypadSettings;
+  c.defaultBandwidth = nrdDefaultBandwidth;
   return c;
 }
 

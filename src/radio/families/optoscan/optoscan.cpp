@@ -3,6 +3,7 @@
 #include "radio/families/optoscan/optoscan.h"
 
 #include "radio/detection.h"
+#include "radio/families/optoscan/optoscan_keypad.h"
 #include "radio/families/optoscan/optoscan_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
@@ -111,6 +112,8 @@ FamilyCommands optoScanCommands() {
   c.setMode = setMode;
   c.setRemote = setRemote;
   c.listen = optoScanListen;
+  c.keypadKey = optoScanKeypadKey;
+  c.keypadSettings = optoScanKeypadSettings;
   return c;
 }
 

@@ -3,6 +3,7 @@
 // FRG-100 and FT-840, which the listen step reads.
 #include "radio/families/yaesu/yaesu.h"
 
+#include "radio/families/yaesu/yaesu_keypad.h"
 #include "radio/families/yaesu/yaesu_listen.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
@@ -266,6 +267,7 @@ FamilyCommands yaesuCommands() {
   c.setMode = civRuleMode;
   c.setRemote = setRemote;
   c.listen = yaesuListen;
+  c.keypadKey = yaesuKeypadKey;
   return c;
 }
 
