@@ -66,6 +66,8 @@ struct MemoryCommands {
   /// a whole bank at once on the AR-2500.
   std::vector<ChannelReading> (*readChannel)(MemoryContext&, ReadRun&,
                                              int n) = nullptr;
+  /// After the last channel read, while the link is still open.
+  void (*afterRead)(MemoryContext&) = nullptr;
 };
 
 /// The memory steps of a family (all null for families without them).

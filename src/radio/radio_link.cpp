@@ -16,13 +16,6 @@ KeyCheck keyCheckFor(Shell& sh) {
   return [&sh] { return keyWaiting(sh); };
 }
 
-SerialLink& openLink(RadioState& radio, const char* what) {
-  if (!radio.link.serial || !radio.link.serial->isOpen()) {
-    throw ProgramError(errc::kDeviceUnavailable, what, "radio link not open");
-  }
-  return *radio.link.serial;
-}
-
 /// Runs a write; a device that is gone is opened again on the next try, so
 /// the error handler's retry can succeed once the adapter is back.
 template <typename F>
@@ -47,44 +40,10 @@ void guarded(Shell& sh, RadioState& radio, const char* what, F&& step) {
 
 void pause(Shell& sh, double seconds) { sh.platform.clock.sleep(seconds); }
 
+/// The family's start sequence, if it has one.
 void afterOpen(Shell& sh, RadioState& radio) {
-  int k = radio.radioKind;
-  switch (k) {
-    case 3: {
-      // The AR-3000 wants its port opened three times before it listens.
-      SerialLink& link = openLink(radio, "OpenRadioLink");
-      pause(sh, 0.25);
-      for (int i = 0; i < 2; ++i) {
-        link.close();
-        link.open(link.device(), link.portSpec(), link.direction(),
-                  keyCheckFor(sh));
-        pause(sh, 0.25);
-      }
-      break;
-    }
-    case 10:
-      for (int i = 0; i < 4; ++i) {
-        SendBytes(sh, radio, "\r");
-        pause(sh, 1.0 / 15);
-      }
-      pause(sh, 1.0 / 15);
-      break;
-    case kind::kOptoScan:
-      SendBytes(sh, radio, BuildCivFrame(kOptoScanAddress, 0x7F, "\x02"));
-      break;
-    case kind::kIcR7100:
-    case kind::kIcR9000:
-      SendBytes(sh, radio, BuildCivFrame(radio.catalogue.civ(k), 0x0E, "\xC0"));
-      break;
-    case 32:
-    case 34:
-      SendBytes(sh, radio, std::string("\x00\x00\x00\x00\x05", 5));
-      break;
-    default:
-      if (auto start = familyCommands(familyOf(k)).afterOpen) {
-        start(sh, radio);
-      }
-      break;
+  if (auto start = familyCommands(familyOf(radio.radioKind)).afterOpen) {
+    start(sh, radio);
   }
 }
 

@@ -393,10 +393,8 @@ void ReadRadioMemories(MemoryContext& ctx) {
   }
   file.modified = read > 0;
   closeWindow(sh);
-  if (familyOf(k) == ProtocolFamily::kJapanRadio && radioLinkOpen(radio)) {
-    guardedStep(ctx, "ReadRadioMemories",
-                [&] { SendLine(sh, radio, k == 8 ? "H0\r" : "H0"); });
-    radio.listen.remoteState = 0;
+  if (family.afterRead && radioLinkOpen(radio)) {
+    guardedStep(ctx, "ReadRadioMemories", [&] { family.afterRead(ctx); });
   }
   radio.tuning.memoryLoadMode = false;
   CloseRadioLink(radio);

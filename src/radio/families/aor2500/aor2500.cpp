@@ -61,6 +61,15 @@ void setMode(Shell& sh, RadioState& radio, int) {
   }
 }
 
+/// Four CRs wake the AR-2500's interface.
+void afterOpen(Shell& sh, RadioState& radio) {
+  for (int i = 0; i < 4; ++i) {
+    SendBytes(sh, radio, "\r");
+    sh.platform.clock.sleep(1.0 / 15);
+  }
+  sh.platform.clock.sleep(1.0 / 15);
+}
+
 }  // namespace
 
 FamilyCommands aor2500Commands() {
@@ -70,6 +79,7 @@ FamilyCommands aor2500Commands() {
   c.setMode = setMode;
   c.listen = aor2500Listen;
   c.keypadKey = aor2500KeypadKey;
+  c.afterOpen = afterOpen;
   return c;
 }
 

@@ -3,11 +3,13 @@
 // while the step, attenuator and mode stay as the radio already has them.
 #include "radio/families/aor3000/ar3000.h"
 
+#include "platform/program_error.h"
 #include "radio/families/aor3000/ar3000_keypad.h"
 #include "radio/families/aor3000/ar3000_listen.h"
 #include "radio/family_commands.h"
 #include "radio/radio_link.h"
 #include "shell/format.h"
+#include "shell/keys.h"
 
 namespace tb {
 
@@ -89,6 +91,25 @@ void setMode(Shell& sh, RadioState& radio, int mode) {
   }
 }
 
+/// The AR-3000A wants its port opened three times before it listens.
+void afterOpen(Shell& sh, RadioState& radio) {
+  if (radio.radioKind != 3) {
+    return;
+  }
+  if (!radio.link.serial || !radio.link.serial->isOpen()) {
+    throw ProgramError(errc::kDeviceUnavailable, "OpenRadioLink",
+                       "radio link not open");
+  }
+  SerialLink& link = *radio.link.serial;
+  sh.platform.clock.sleep(0.25);
+  for (int i = 0; i < 2; ++i) {
+    link.close();
+    link.open(link.device(), link.portSpec(), link.direction(),
+              [&sh] { return keyWaiting(sh); });
+    sh.platform.clock.sleep(0.25);
+  }
+}
+
 }  // namespace
 
 FamilyCommands ar3000Commands() {
@@ -99,6 +120,7 @@ FamilyCommands ar3000Commands() {
   c.listen = ar3000Listen;
   c.keypadKey = attenuatorKeys;
   c.keypadSettings = ar3000KeypadSettings;
+  c.afterOpen = afterOpen;
   return c;
 }
 

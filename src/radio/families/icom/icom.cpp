@@ -80,6 +80,14 @@ void readBack(Shell& sh, RadioState& radio) {
   }
 }
 
+/// The IC-R7100 and IC-R9000 start with their scan stopped (0E C0).
+void afterOpen(Shell& sh, RadioState& radio) {
+  int k = radio.radioKind;
+  if (k == kind::kIcR7100 || k == kind::kIcR9000) {
+    SendBytes(sh, radio, BuildCivFrame(radio.catalogue.civ(k), 0x0E, "\xC0"));
+  }
+}
+
 }  // namespace
 
 FamilyCommands icomCommands() {
@@ -90,6 +98,7 @@ FamilyCommands icomCommands() {
   c.readBack = readBack;
   c.listen = icomListen;
   c.keypadKey = icomKeypadKey;
+  c.afterOpen = afterOpen;
   return c;
 }
 

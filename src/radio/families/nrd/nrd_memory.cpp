@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "radio/families/nrd/nrd.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
-#include "radio/families/nrd/nrd.h"
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "shell/format.h"
@@ -190,11 +190,22 @@ std::optional<NrdMemoryAnswer> parseNrd535MemoryReply(std::string_view reply,
                   s[3] == '1' ? 1 : 0, s[14], s[4]);
 }
 
+namespace {
+
+/// The read leaves the radio to its front panel ("H0").
+void afterRead(MemoryContext& ctx) {
+  SendLine(ctx.sh, ctx.radio, ctx.radio.radioKind == 8 ? "H0\r" : "H0");
+  ctx.radio.listen.remoteState = 0;
+}
+
+}  // namespace
+
 MemoryCommands nrdMemoryCommands() {
   return {.setUpLoad = takeRadioControl,
           .writeRecord = writeRecord,
           .setUpRead = setUpRead,
-          .readChannel = readChannel};
+          .readChannel = readChannel,
+          .afterRead = afterRead};
 }
 
 }  // namespace tb

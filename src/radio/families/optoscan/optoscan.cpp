@@ -50,6 +50,11 @@ void setRemote(Shell& sh, RadioState& radio, RemoteCall call) {
   }
 }
 
+/// The interface takes the radio under PC control.
+void afterOpen(Shell& sh, RadioState& radio) {
+  SendBytes(sh, radio, BuildCivFrame(kOptoScanAddress, 0x7F, "\x02"));
+}
+
 }  // namespace
 
 int optoScanModeByte(int mode) {
@@ -114,6 +119,7 @@ FamilyCommands optoScanCommands() {
   c.listen = optoScanListen;
   c.keypadKey = optoScanKeypadKey;
   c.keypadSettings = optoScanKeypadSettings;
+  c.afterOpen = afterOpen;
   return c;
 }
 

@@ -141,6 +141,14 @@ void setRemote(Shell& sh, RadioState& radio, RemoteCall) {
   l.remoteLatch = 1;
 }
 
+/// The FRG-100 and FT-840 are sent their start block (05).
+void afterOpen(Shell& sh, RadioState& radio) {
+  int k = radio.radioKind;
+  if (k == 32 || k == 34) {
+    SendBytes(sh, radio, std::string("\x00\x00\x00\x00\x05", 5));
+  }
+}
+
 }  // namespace
 
 int yaesuParamColumn(int kind) {
@@ -268,6 +276,7 @@ FamilyCommands yaesuCommands() {
   c.setRemote = setRemote;
   c.listen = yaesuListen;
   c.keypadKey = yaesuKeypadKey;
+  c.afterOpen = afterOpen;
   return c;
 }
 
