@@ -11,6 +11,7 @@
 #include "radio/families/aor3000/ar3000_listen.h"
 #include "radio/families/aor3000/ar3000_memory.h"
 #include "radio/families/drake/drake_memory.h"
+#include "radio/families/icom/icom_frames.h"
 #include "radio/families/icom/icom_listen.h"
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/families/kenwood/kenwood_listen.h"

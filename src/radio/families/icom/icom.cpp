@@ -1,5 +1,6 @@
 // The Icom CI-V command set.
 #include "platform/program_error.h"
+#include "radio/families/icom/icom_frames.h"
 #include "radio/families/icom/icom_keypad.h"
 #include "radio/families/icom/icom_listen.h"
 #include "radio/family_commands.h"

@@ -4,6 +4,7 @@
 // the VFO.
 #include "radio/families/icom/icom_memory.h"
 
+#include "radio/families/icom/icom_frames.h"
 #include "radio/family_commands.h"
 #include "radio/framing.h"
 #include "radio/memory_family.h"
