@@ -5,6 +5,7 @@
 // hooks. The step itself is the family table's `listen` entry.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "radio/detection.h"
@@ -27,8 +28,9 @@ bool pcSideDetection(Shell& sh, RadioState& radio, Polarity polarity);
 void showSignalBar(RadioState& radio, int level);
 /// Redraws the threshold scale where a screen shows one.
 void refreshThresholdScale(RadioState& radio);
-/// A strength reported by the radio counts from the threshold up; level 0
-/// is no signal at all.
-void takeLevel(RadioState& radio, int level);
+/// A strength the radio's meter reported (nothing: no usable answer): it
+/// counts from the threshold up, level 0 being no signal at all, and is
+/// drawn on the signal bar.
+void takeMeterLevel(RadioState& radio, std::optional<int> level);
 
 }  // namespace tb

@@ -68,10 +68,14 @@ void refreshThresholdScale(RadioState& radio) {
   }
 }
 
-void takeLevel(RadioState& radio, int level) {
-  if (level >= 1 && level >= radio.listen.sigThreshold) {
-    radio.listen.letter = letterForLevel(level);
+void takeMeterLevel(RadioState& radio, std::optional<int> level) {
+  if (!level) {
+    return;
   }
+  if (*level >= 1 && *level >= radio.listen.sigThreshold) {
+    radio.listen.letter = letterForLevel(*level);
+  }
+  showSignalBar(radio, std::clamp(*level, 0, 16));
 }
 
 std::string SimulatedRadio(ListenState& listen) {

@@ -20,10 +20,7 @@ void aor2500Listen(Shell& sh, RadioState& radio) {
   if (listenAbandoned(radio)) {
     return;
   }
-  if (auto level = aor2500MeterLevel(text)) {
-    takeLevel(radio, *level);
-    showSignalBar(radio, std::clamp(*level, 0, 16));
-  }
+  takeMeterLevel(radio, aor2500MeterLevel(text));
 }
 
 std::optional<int> aor2500MeterLevel(std::string_view reply) {

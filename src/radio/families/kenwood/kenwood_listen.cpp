@@ -19,10 +19,7 @@ void kenwoodListen(Shell& sh, RadioState& radio) {
     if (listenAbandoned(radio)) {
       return;
     }
-    if (auto level = kenwoodMeterLevel(text)) {
-      takeLevel(radio, *level);
-      showSignalBar(radio, std::clamp(*level, 0, 16));
-    }
+    takeMeterLevel(radio, kenwoodMeterLevel(text));
   }
   pcSideDetection(sh, radio, Polarity::kPressedActive);
 }
