@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_error.h"
-#include "radio/family_commands.h"
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/families/optoscan/optoscan.h"
+#include "radio/family_commands.h"
 #include "radio/radio_test_support.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
@@ -73,8 +73,7 @@ TEST(YaesuWireTest, Frg8800PausesBetweenFrequencyAndMode) {
   Wire w(2, 16);
   w.tune(7.05);
   ASSERT_EQ(w.rig.port->writes.size(), 2u);
-  EXPECT_NEAR(w.rig.port->writes[1].time - w.rig.port->writes[0].time, 0.15,
-              1e-6);
+  EXPECT_NEAR(testing::gapAfter(*w.rig.port, 0), 0.15, 1e-6);
 }
 
 TEST(YaesuWireTest, StartAndRemoteBlocks) {
@@ -234,8 +233,7 @@ TEST(KenwoodWireTest, SilentRadioIsAskedEveryFifthOfASecondUntilAKey) {
   for (size_t i = 1; i < rig.port->writes.size(); ++i) {
     EXPECT_EQ(rig.port->writes[i].bytes, "ID;");
     if (i > 1) {
-      EXPECT_NEAR(rig.port->writes[i].time - rig.port->writes[i - 1].time, 0.2,
-                  1e-6);
+      EXPECT_NEAR(testing::gapAfter(*rig.port, i - 1), 0.2, 1e-6);
     }
   }
   EXPECT_EQ(rig.radio.kenwoodModel, 0);
@@ -359,7 +357,7 @@ TEST(DrakeWireTest, PacedCommands) {
   ASSERT_EQ(writes.size(), 20u);
   for (size_t i = 1; i < writes.size(); ++i) {
     EXPECT_EQ(writes[i].bytes.size(), 1u);
-    EXPECT_NEAR(writes[i].time - writes[i - 1].time, 0.015, 1e-6);
+    EXPECT_NEAR(testing::gapAfter(*w.rig.port, i - 1), 0.015, 1e-6);
   }
   w.rig.radio.families.extras.agc = 2;
   w.rig.radio.families.extras.bandwidth = 0;
@@ -398,9 +396,8 @@ TEST(Aor2500WireTest, FrequencyCommandAndModeChange) {
   w.rig.radio.tuning.mode = 22;
   SetRadioMode(w.rig.shell(), w.rig.radio, 22);
   EXPECT_EQ(w.rig.sent(), "20 46 52 80 00 55 14 0D 0A");
-  w.tune(7.05);  // the pending mode goes out once more
-  EXPECT_EQ(w.rig.sent(),
-            "20 46 52 80 50 70 00 0D 0A 20 46 52 80 50 70 00 0D 0A");
+  w.tune(7.05);  // the new mode went out already: one command
+  EXPECT_EQ(w.rig.sent(), "20 46 52 80 50 70 00 0D 0A");
   w.tune(7.05);
   EXPECT_EQ(w.rig.sent(), "20 46 52 80 50 70 00 0D 0A");
 }
@@ -445,6 +442,44 @@ TEST(OptoScanWireTest, TuneModeAndRelease) {
   EXPECT_EQ(w.rig.sent(), "");
   releaseRadioForMainMenu(w.rig.shell(), w.rig.radio);
   EXPECT_EQ(w.rig.sent(), "FE FE 80 E0 7F 01 FD");
+}
+
+// Every pause between two commands is a gap on the line: measured from the
+// moment the first command's last byte has left to the start of the next.
+TEST(WireGapTest, PausesAreMeasuredFromTheEndOfTheBytes) {
+  struct Case {
+    const char* name;
+    int kind;
+    int mode;
+    std::vector<double> gaps;
+  };
+  const Case cases[] = {
+      // D3, F..., G, B, A: 10 + 7.5 ms, 29 ms, then 10 ms each.
+      {"NRD-535 tune", 8, 16, {0.0175, 0.029, 0.01, 0.01}},
+      {"NRD-525 tune", 7, 16, {0.0175, 0.029, 0.01, 0.01}},
+      // Frequency block, 0B, mode block, 0B.
+      {"FT-767GX-A tune", 4, 16, {0.1, 0.01, 0.01}},
+      // Frequency block, 0.15 s, mode block.
+      {"FRG-8800 tune", 2, 16, {0.15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* portSpec : {"COM1:1200,N,8,1", "COM1:4800,N,8,2"}) {
+      SCOPED_TRACE(portSpec);
+      Wire w(c.kind, c.mode);
+      w.rig.config.radioPortSpec = portSpec;
+      w.rig.open();
+      w.tune(14.25);  // the first tune may send the mode twice
+      w.rig.port->writes.clear();
+      w.tune(7.05);
+      const auto& writes = w.rig.port->writes;
+      ASSERT_EQ(writes.size(), c.gaps.size() + 1);
+      for (size_t i = 0; i + 1 < writes.size(); ++i) {
+        EXPECT_NEAR(testing::gapAfter(*w.rig.port, i), c.gaps[i], 1e-6)
+            << "after " << hexBytes(writes[i].bytes);
+      }
+    }
+  }
 }
 
 TEST(FamilyTableTest, OnlyTheSimulatedRadioIsEmpty) {

@@ -7,11 +7,11 @@
 
 #include "platform/program_error.h"
 #include "radio/detection.h"
-#include "radio/family_commands.h"
-#include "radio/framing.h"
 #include "radio/families/nrd/nrd.h"
 #include "radio/families/optoscan/opto_tones.h"
 #include "radio/families/optoscan/optoscan.h"
+#include "radio/family_commands.h"
+#include "radio/framing.h"
 #include "radio/radio_link.h"
 #include "radio/signal_replies.h"
 #include "shell/keys.h"
@@ -124,9 +124,11 @@ void nrd535(Shell& sh, RadioState& radio) {
     if (clock.now() >= end || !radio.link.serial ||
         !radio.link.serial->isOpen()) {
       l.letter = "";
+      noteReply(radio, true);
       return;
     }
   }
+  noteReply(radio, false);
   std::string squelch = radio.link.serial->readAll();
   if (!nrdSquelchOpen(squelch)) {
     return;
@@ -415,6 +417,11 @@ void SetRemoteState(Shell& sh, RadioState& radio) {
 }
 
 void releaseRadioForMainMenu(Shell& sh, RadioState& radio) {
+  // A radio still under PC control is handed back even when a pause left
+  // the latch set; one already released stays as it is.
+  if (radio.listen.remoteState == 1) {
+    radio.listen.remoteLatch = 0;
+  }
   radio.listen.remoteState = 1;
   auto send = familyCommands(familyOf(radio.radioKind)).setRemote;
   if (send) {
