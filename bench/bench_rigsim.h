@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,6 +64,24 @@ class BenchRigsim {
       }
     }
     return n;
+  }
+
+  /// The monotonic times at which the emulator had each command whose RX
+  /// line starts with `prefix` complete (the AT line after it).
+  std::vector<double> completedAt(std::string_view prefix) const {
+    std::ifstream in(logPath_);
+    std::string line;
+    std::vector<double> times;
+    bool wanted = false;
+    while (std::getline(in, line)) {
+      if (line.rfind("RX ", 0) == 0) {
+        wanted = line.rfind(prefix, 0) == 0;
+      } else if (wanted && line.rfind("AT ", 0) == 0) {
+        times.push_back(std::strtod(line.c_str() + 3, nullptr));
+        wanted = false;
+      }
+    }
+    return times;
   }
 
   /// Waits until the emulator has taken in everything that was sent: its

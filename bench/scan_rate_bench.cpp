@@ -1,10 +1,13 @@
 // Channels per second of a range scan on kind 24 (IC-R7100) against
-// tunebox-rigsim paced like a 9600-baud CI-V line (10 bit times a byte,
-// each byte echoed on the bus), next to what the line itself allows, and
-// the CPU the program uses meanwhile.
+// tunebox-rigsim paced like a CI-V line at 9600 (and the radio's own 1200)
+// baud (10 bit times a byte, each byte echoed on the bus), counted from the
+// moments the radio had each tune frame complete, next to what the line
+// itself allows, the CPU the program uses meanwhile, and the tune frames
+// that still reached the radio after Esc (after_esc, always 0).
 //
 // - TuneOnly: detection method 3 and no dwell: one 11-byte frequency frame a
-//   channel, so the line allows 9600 / 110 = 87.3 channels a second.
+//   channel, so the line allows 9600 / 110 = 87.3 channels a second (and
+//   10.9 at 1200 baud); frames follow each other with no gap.
 // - SquelchQuery: method 0: after the frame, the watch asks the squelch
 //   (7-byte query, 8-byte answer, the query pause) until four quiet
 //   readings; the line allows 1 / (bytes x 10 / 9600 + 4 x pause).
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,16 +34,10 @@
 
 namespace {
 
-constexpr double kBaud = 9600;
 constexpr double kBitsPerByte = 10;
 constexpr double kWarmUpSeconds = 1.5;
 constexpr double kMeasureSeconds = 6;
-
-/// Frequency frames the radio has taken so far: the channels it was really
-/// put on (the program may run ahead by what the line buffers).
-long framesTaken(const tb::bench::BenchRigsim& sim) {
-  return sim.logged("RX FE FE 34 E0 00 ");
-}
+constexpr const char* kTunePrefix = "RX FE FE 34 E0 00 ";
 
 double cpuSeconds() {
   rusage ru{};
@@ -50,13 +48,30 @@ double cpuSeconds() {
 
 struct Sample {
   double at;
-  long frames;
   double cpu;
 };
 
-void runScan(benchmark::State& state, int method, double lineLimit,
+/// Channels a second the radio was really tuned to: the tune frames it had
+/// complete between `from` and `to` (monotonic), counted as the periods
+/// between the first and the last of them, so N frames give N - 1 periods.
+double tunesPerSecond(const tb::bench::BenchRigsim& sim, double from,
+                      double to) {
+  std::vector<double> done;
+  for (double t : sim.completedAt(kTunePrefix)) {
+    if (t >= from && t <= to) {
+      done.push_back(t);
+    }
+  }
+  if (done.size() < 2 || done.back() <= done.front()) {
+    return 0;
+  }
+  return static_cast<double>(done.size() - 1) / (done.back() - done.front());
+}
+
+void runScan(benchmark::State& state, int baud, int method, double lineLimit,
              bool chart = false, const std::vector<std::string>& signals = {}) {
-  std::vector<std::string> options = {"--address=52", "--baud=9600"};
+  std::vector<std::string> options = {"--address=52",
+                                      "--baud=" + std::to_string(baud)};
   options.insert(options.end(), signals.begin(), signals.end());
   tb::bench::BenchRigsim sim(options);
   if (sim.pty().empty()) {
@@ -71,7 +86,7 @@ void runScan(benchmark::State& state, int method, double lineLimit,
   app.radio.radioKind = tb::kind::kIcR7100;
   app.radio.catalogue.detectionMethod[tb::kind::kIcR7100] = method;
   app.config.radioKind = tb::kind::kIcR7100;
-  app.config.radioPortSpec = "COM1:9600,N,8,1";
+  app.config.radioPortSpec = "COM1:" + std::to_string(baud) + ",N,8,1";
   tb::ScanEnv env = tb::scanEnv(app);
   tb::ScanState& s = app.scan;
   s.settingsLoaded = true;
@@ -96,50 +111,66 @@ void runScan(benchmark::State& state, int method, double lineLimit,
     tb::OpenRadioLink(app.shell, app.radio, app.config);
     tb::drawScanScreen(env);
     tb::installScanDisplay(env);
-    // Every tune refreshes the clock: the place to take the two samples,
-    // after the warm-up and near the end.
+    // Every tune refreshes the clock: the place to take the first sample,
+    // after the warm-up.
     started = clock.monotonic();
     app.radio.hooks.refreshClock = [&] {
       double now = clock.monotonic();
       if (!warm && now - started >= kWarmUpSeconds) {
         warm = true;
-        samples.push_back(Sample{now, framesTaken(sim), cpuSeconds()});
+        samples.push_back(Sample{now, cpuSeconds()});
       }
     };
     tb::prepareRangeScan(env);
     tb::runRangeScan(env);
-    samples.push_back(
-        Sample{clock.monotonic(), framesTaken(sim), cpuSeconds()});
+    samples.push_back(Sample{clock.monotonic(), cpuSeconds()});
     tb::removeScanDisplay(env);
   }
+  // Whatever the radio takes after Esc is not part of the scan.
+  sim.settle(0.3, 2);
   if (samples.size() < 2) {
     state.SkipWithError("no channels scanned");
     return;
   }
-  const Sample* from = &samples.front();
+  const Sample& from = samples.front();
   const Sample& to = samples.back();
-  double seconds = to.at - from->at;
-  double rate = static_cast<double>(to.frames - from->frames) / seconds;
+  double seconds = to.at - from.at;
+  double rate = tunesPerSecond(sim, from.at, to.at);
   state.counters["channels_per_s"] = rate;
   state.counters["line_limit_per_s"] = lineLimit;
   state.counters["ratio"] = rate / lineLimit;
-  state.counters["cpu_percent"] = 100 * (to.cpu - from->cpu) / seconds;
+  state.counters["cpu_percent"] = 100 * (to.cpu - from.cpu) / seconds;
+  std::vector<double> tunes = sim.completedAt(kTunePrefix);
+  state.counters["after_esc"] = static_cast<double>(std::count_if(
+      tunes.begin(), tunes.end(), [&](double t) { return t > to.at; }));
+}
+
+double tuneLimit(double baud) { return baud / (11 * kBitsPerByte); }
+
+/// Kind 24 on its own squelch leaves a quiet channel after four readings;
+/// each is a 7-byte query, an 8-byte answer and the query pause.
+double squelchLimit(double baud) {
+  tb::ConfigRecord defaults;
+  double bytes = 11 + 4 * (7 + 8);
+  return 1 / (bytes * kBitsPerByte / baud + 4 * defaults.scanTimingA);
 }
 
 void BM_TuneOnly(benchmark::State& state) {
-  double frame = 11 * kBitsPerByte / kBaud;
-  runScan(state, 3, 1 / frame);
+  runScan(state, 9600, 3, tuneLimit(9600));
 }
 BENCHMARK(BM_TuneOnly)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The IC-R7100's own speed: 1200 / 110 = 10.9 channels a second.
+void BM_TuneOnly1200(benchmark::State& state) {
+  runScan(state, 1200, 3, tuneLimit(1200));
+}
+BENCHMARK(BM_TuneOnly1200)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 void BM_SquelchQuery(benchmark::State& state) {
-  // Kind 24 on its own squelch leaves a quiet channel after four readings;
-  // each is a 7-byte query, an 8-byte answer and the query pause.
-  tb::ConfigRecord defaults;
-  double pause = defaults.scanTimingA;
-  double bytes = 11 + 4 * (7 + 8);
-  double channel = bytes * kBitsPerByte / kBaud + 4 * pause;
-  runScan(state, 0, 1 / channel);
+  runScan(state, 9600, 0, squelchLimit(9600));
 }
 BENCHMARK(BM_SquelchQuery)
     ->Iterations(1)
@@ -147,8 +178,7 @@ BENCHMARK(BM_SquelchQuery)
     ->UseRealTime();
 
 void BM_TuneOnlyChart(benchmark::State& state) {
-  double frame = 11 * kBitsPerByte / kBaud;
-  runScan(state, 3, 1 / frame, true);
+  runScan(state, 9600, 3, tuneLimit(9600), true);
 }
 BENCHMARK(BM_TuneOnlyChart)
     ->Iterations(1)
@@ -157,14 +187,9 @@ BENCHMARK(BM_TuneOnlyChart)
 
 // Every channel busy now and then, the chart off and on.
 const std::vector<std::string> kComingAndGoing = {"--signal=144-148~1/2"};
-double squelchLimit() {
-  tb::ConfigRecord defaults;
-  double bytes = 11 + 4 * (7 + 8);
-  return 1 / (bytes * kBitsPerByte / kBaud + 4 * defaults.scanTimingA);
-}
 
 void BM_SquelchBusy(benchmark::State& state) {
-  runScan(state, 0, squelchLimit(), false, kComingAndGoing);
+  runScan(state, 9600, 0, squelchLimit(9600), false, kComingAndGoing);
 }
 BENCHMARK(BM_SquelchBusy)
     ->Iterations(1)
@@ -172,7 +197,7 @@ BENCHMARK(BM_SquelchBusy)
     ->UseRealTime();
 
 void BM_SquelchBusyChart(benchmark::State& state) {
-  runScan(state, 0, squelchLimit(), true, kComingAndGoing);
+  runScan(state, 9600, 0, squelchLimit(9600), true, kComingAndGoing);
 }
 BENCHMARK(BM_SquelchBusyChart)
     ->Iterations(1)

@@ -26,9 +26,10 @@ fields() { tr '\r' '\n' <"$1"; }
 count() { head -n 1 "$1" | tr -dc '0-9'; }
 records_before=$(count "$work/DEMO.FRQ")
 
-# Busy 3 s, quiet 5 s, again and again: each visit that finds a channel
-# busy logs it once the signal has dropped.
-e2e_emulator --address=52 --signal=146.025~3/5,146.075~3/5
+# Busy 5 s, quiet 5 s, again and again: each visit that finds a channel
+# busy logs it once the signal has dropped. The two channels take turns, each on the air longer than a pass of the
+# five channels at the radio's 1200 baud takes, so that both are met.
+e2e_emulator --address=52 --signal=146.025~5/5,146.075@5-~5/5
 
 e2e_program --log-mode=1 --com1="$pty" || fail "no main menu"
 wait_for 5 "Radio set for Icom IC-R7100" || fail "the demo radio is not selected"

@@ -52,22 +52,43 @@ void FakeSerialPort::open(const std::string& dev, const SerialSettings& s,
 size_t FakeSerialPort::write(std::string_view bytes, double timeoutSeconds) {
   failIfBroken(writeErrno, "write");
   size_t take = bytes.size();
+  if (writeChunk >= 0) {
+    take = std::min(take, static_cast<size_t>(writeChunk));
+  }
   if (acceptLimit >= 0) {
     take = static_cast<size_t>(std::clamp<long>(
         acceptLimit - accepted_, 0, static_cast<long>(bytes.size())));
   }
   accepted_ += static_cast<long>(take);
-  if (take < bytes.size()) {
+  if (take == 0 && bytes.size() > 0) {
     // The device stopped taking bytes: the writer waits out its time.
     clock_.sleep(timeoutSeconds);
   }
   if (take > 0) {
     writes.push_back(Write{clock_.now(), std::string(bytes.substr(0, take))});
+    queuedUntil_ = clock_.now() + queuedSeconds;
     if (onWrite) {
       onWrite(*this, bytes.substr(0, take));
     }
   }
   return take;
+}
+
+bool FakeSerialPort::drain(double timeoutSeconds) {
+  failIfBroken(writeErrno, "drain");
+  ++drains;
+  double left = queuedUntil_ - clock_.now();
+  if (left > timeoutSeconds) {
+    clock_.sleep(timeoutSeconds);
+    return false;
+  }
+  clock_.sleep(left);
+  return true;
+}
+
+void FakeSerialPort::discardOutput() {
+  ++discards;
+  queuedUntil_ = 0;
 }
 
 size_t FakeSerialPort::bytesWaiting() {

@@ -42,6 +42,12 @@ class FakeSerialPort : public SerialPort {
   /// while it is full are lost, as a tty's buffer loses them. -1 =
   /// unlimited.
   long receiveLimit = -1;
+  /// Most bytes one write call takes (a driver queue with little room);
+  /// -1 = all of them.
+  long writeChunk = -1;
+  /// Seconds the bytes of one write stay queued after it (what a drain
+  /// waits for on the fake clock).
+  double queuedSeconds = 0;
   /// Called after every write with the bytes written; may queue replies.
   std::function<void(FakeSerialPort&, std::string_view)> onWrite;
   /// Called after every successful open; may queue bytes to arrive.
@@ -58,6 +64,9 @@ class FakeSerialPort : public SerialPort {
   SerialSettings settings;
   PortDirection direction = PortDirection::kReadWrite;
   int opens = 0;
+  /// Calls of drain and of discardOutput.
+  int drains = 0;
+  int discards = 0;
   bool dtr = false;
   bool rts = false;
 
@@ -66,6 +75,8 @@ class FakeSerialPort : public SerialPort {
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   size_t write(std::string_view bytes, double timeoutSeconds) override;
+  bool drain(double timeoutSeconds) override;
+  void discardOutput() override;
   size_t bytesWaiting() override;
   std::string read(size_t max) override;
   bool waitReadable(double timeoutSeconds) override;
@@ -83,6 +94,8 @@ class FakeSerialPort : public SerialPort {
   Clock& clock_;
   bool open_ = false;
   long accepted_ = 0;
+  /// Fake-clock time the last written byte leaves.
+  double queuedUntil_ = 0;
   std::deque<Arrival> incoming_;
 };
 

@@ -12,8 +12,7 @@ namespace {
 /// Longest single block of a wait, so that a key is noticed promptly.
 constexpr double kWaitSlice = 0.02;
 /// Slack added to the wire time of a write whose handshake time-outs are all
-/// off: the kernel buffer normally takes the bytes at once; a device that
-/// stops taking them must still not hang the program.
+/// off: a device that stops taking bytes must not hang the program.
 constexpr double kWriteSlack = 2.0;
 
 bool keyPressed(const KeyCheck& key) { return key && key(); }
@@ -44,11 +43,30 @@ void SerialLink::open(const std::string& device, const PortSpec& portSpec,
   }
 }
 
-void SerialLink::close() { port_->close(); }
+void SerialLink::close() {
+  if (port_->isOpen()) {
+    port_->discardOutput();
+  }
+  unsent_.clear();
+  unsentRequest_.clear();
+  lost_ = false;
+  port_->close();
+}
 
-bool SerialLink::isOpen() const { return port_->isOpen(); }
+bool SerialLink::isOpen() const { return port_->isOpen() || lost_; }
 
-void SerialLink::requireOpen(const char* what) const {
+void SerialLink::requireOpen(const char* what) {
+  if (!port_->isOpen() && lost_) {
+    // The device went away under an earlier call: every later call opens
+    // it again, so a retry finds an adapter plugged back in.
+    unsent_.clear();
+    unsentRequest_.clear();
+    SerialSettings settings = portSpec_.settings;
+    settings.checkParity = portSpec_.options.parityCheck;
+    port_->open(device_, settings, direction_);
+    lost_ = false;
+    port_->setModemControl(true, portSpec_.options.raiseRts);
+  }
   if (!port_->isOpen()) {
     throw ProgramError(errc::kDeviceUnavailable, what, "link not open");
   }
@@ -75,19 +93,66 @@ bool SerialLink::waitLine(Line line, int timeoutMs, const KeyCheck& key) {
   }
 }
 
+template <typename F>
+auto SerialLink::guard(const char* what, F&& step) {
+  requireOpen(what);
+  try {
+    return step();
+  } catch (const ProgramError& e) {
+    if (e.code() == errc::kDeviceUnavailable && port_->isOpen()) {
+      port_->close();
+      lost_ = true;
+    }
+    throw;
+  }
+}
+
 void SerialLink::write(std::string_view bytes, const KeyCheck& key) {
-  requireOpen("write");
+  guard("write", [&] { writeOpen(bytes, key); });
+}
+
+void SerialLink::writeOpen(std::string_view bytes, const KeyCheck& key) {
   const SerialOptions& o = portSpec_.options;
   if (!waitLine(Line::kCts, o.ctsTimeoutMs, key) ||
       !waitLine(Line::kDsr, o.dsrTimeoutMs, key) ||
       !waitLine(Line::kDcd, o.cdTimeoutMs, key)) {
     throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "write " + device_);
   }
-  double wire = characterTime() * static_cast<double>(bytes.size());
-  double limit = std::max(o.writeTimeoutMs() / 1000.0, wire + kWriteSlack);
-  size_t done = port_->write(bytes, limit);
-  if (done < bytes.size()) {
+  std::string out;
+  if (unsent_.empty()) {
+    out = bytes;
+  } else if (bytes == unsentRequest_) {
+    out = unsent_;
+  } else {
+    out = unsent_ + std::string(bytes);
+  }
+  unsent_.clear();
+  unsentRequest_.clear();
+  const double began = clock_.monotonic();
+  const double wire = characterTime() * static_cast<double>(out.size());
+  const double deadline =
+      began + std::max(o.writeTimeoutMs() / 1000.0, wire + kWriteSlack);
+  size_t done = 0;
+  while (done < out.size()) {
+    double left = deadline - clock_.monotonic();
+    if (left <= 0) {
+      break;
+    }
+    done += port_->write(std::string_view(out).substr(done), left);
+  }
+  if (done < out.size()) {
+    unsent_ = out.substr(done);
+    unsentRequest_ = bytes;
     throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "write " + device_);
+  }
+  if (!port_->drain(std::max(0.0, deadline - clock_.monotonic()))) {
+    throw errnoError(ETIMEDOUT, ErrnoSource::kSerialWrite, "write " + device_);
+  }
+  // A pseudo-terminal, or a driver that reports its queue empty while the
+  // UART still shifts, drains early: the line time is the lower bound.
+  double left = began + wire - clock_.monotonic();
+  if (left > 0) {
+    clock_.sleep(left);
   }
 }
 
@@ -96,18 +161,19 @@ std::string_view SerialLink::lineEnd() const {
 }
 
 size_t SerialLink::waiting() {
-  requireOpen("read");
-  if (direction_ == PortDirection::kOutputOnly) {
-    return 0;
-  }
-  return port_->bytesWaiting();
+  return guard("read", [&]() -> size_t {
+    if (direction_ == PortDirection::kOutputOnly) {
+      return 0;
+    }
+    return port_->bytesWaiting();
+  });
 }
 
 std::string SerialLink::readAll() {
   if (waiting() == 0) {
     return {};
   }
-  return port_->read(kMaxReadChunk);
+  return guard("read", [&] { return port_->read(kMaxReadChunk); });
 }
 
 InputSource SerialLink::inputSource() {
@@ -119,7 +185,11 @@ InputSource SerialLink::inputSource() {
 
 WaitResult SerialLink::waitFor(size_t count, double timeoutSeconds,
                                const KeyCheck& key) {
-  requireOpen("read");
+  return guard("read", [&] { return waitForOpen(count, timeoutSeconds, key); });
+}
+
+WaitResult SerialLink::waitForOpen(size_t count, double timeoutSeconds,
+                                   const KeyCheck& key) {
   double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
   while (true) {
     size_t n = waiting();
@@ -147,7 +217,12 @@ WaitResult SerialLink::waitFor(size_t count, double timeoutSeconds,
 
 WaitResult SerialLink::waitForCts(bool wanted, double timeoutSeconds,
                                   const KeyCheck& key) {
-  requireOpen("modem status");
+  return guard("modem status",
+               [&] { return waitForCtsOpen(wanted, timeoutSeconds, key); });
+}
+
+WaitResult SerialLink::waitForCtsOpen(bool wanted, double timeoutSeconds,
+                                      const KeyCheck& key) {
   double deadline = clock_.now() + std::max(0.0, timeoutSeconds);
   while (true) {
     port_->setModemControl(true, true);
@@ -166,13 +241,11 @@ WaitResult SerialLink::waitForCts(bool wanted, double timeoutSeconds,
 }
 
 ModemLines SerialLink::modemLines() {
-  requireOpen("modem status");
-  return port_->modemLines();
+  return guard("modem status", [&] { return port_->modemLines(); });
 }
 
 void SerialLink::setModemControl(bool dtr, bool rts) {
-  requireOpen("modem control");
-  port_->setModemControl(dtr, rts);
+  guard("modem control", [&] { port_->setModemControl(dtr, rts); });
 }
 
 double SerialLink::characterTime() const {

@@ -34,14 +34,24 @@ class SerialLink {
   /// opened, 24 DSR or carrier missing past the time-out).
   void open(const std::string& device, const PortSpec& portSpec,
             PortDirection direction, const KeyCheck& key = {});
+  /// Closes the port, dropping whatever it has not yet sent.
   void close();
+  /// True from open to close, also while the device is lost: each call
+  /// then tries to open it again (and throws 68 while it is still gone).
   bool isOpen() const;
   const PortSpec& portSpec() const { return portSpec_; }
   PortDirection direction() const { return direction_; }
   const std::string& device() const { return device_; }
 
-  /// Writes bytes after the handshake checks. A key waiting during a
-  /// handshake wait ends it like its time-out.
+  /// Writes bytes after the handshake checks and returns once they have
+  /// left the wire: the port is drained, and never sooner than the bytes'
+  /// time on the line at the port's speed after the write began (a
+  /// pseudo-terminal drains at once), so a pause after a write is a gap on
+  /// the line and the program never runs ahead of the radio. A key waiting
+  /// during a handshake wait ends it like its time-out. When the device
+  /// stops taking bytes part-way (a time-out), the rest is kept and goes
+  /// out first with the next write; a retry of the same bytes sends only
+  /// that rest, so the radio never sees the start of a frame twice.
   void write(std::string_view bytes, const KeyCheck& key = {});
   /// CR, or CR LF with the LF option.
   std::string_view lineEnd() const;
@@ -73,13 +83,30 @@ class SerialLink {
   enum class Line { kCts, kDsr, kDcd };
   /// True when the line came on within the time.
   bool waitLine(Line line, int timeoutMs, const KeyCheck& key);
-  void requireOpen(const char* what) const;
+  /// Throws 68 when the link is closed; opens a port lost to a vanished
+  /// device again first.
+  void requireOpen(const char* what);
+  /// Runs a step on the open port; a device that is gone closes the port
+  /// and marks it lost, so that the next call opens it again.
+  template <typename F>
+  auto guard(const char* what, F&& step);
+  void writeOpen(std::string_view bytes, const KeyCheck& key);
+  WaitResult waitForOpen(size_t count, double timeoutSeconds,
+                         const KeyCheck& key);
+  WaitResult waitForCtsOpen(bool wanted, double timeoutSeconds,
+                            const KeyCheck& key);
 
   std::unique_ptr<SerialPort> port_;
   Clock& clock_;
   PortSpec portSpec_;
   PortDirection direction_ = PortDirection::kReadWrite;
   std::string device_;
+  /// What a timed-out write left unsent, and the bytes that write was asked
+  /// for (a retry of those sends only the rest).
+  std::string unsent_;
+  std::string unsentRequest_;
+  /// The device vanished while the link was open (see requireOpen).
+  bool lost_ = false;
 };
 
 }  // namespace tb

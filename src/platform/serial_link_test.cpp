@@ -161,6 +161,108 @@ TEST_F(SerialLinkTest, StalledDeviceEndsInTimeOutNotHang) {
              PortDirection::kReadWrite);
   port->acceptLimit = 3;
   EXPECT_EQ(errorCodeOf([&] { link->write("ABCDEFG"); }), errc::kDeviceTimeout);
+  // The device takes bytes again: the retry sends the rest of the frame,
+  // never its start a second time.
+  port->acceptLimit = -1;
+  link->write("ABCDEFG");
+  EXPECT_EQ(port->written(), "ABCDEFG");
+  // Cut short again, and then something else is sent: the broken frame is
+  // finished first.
+  port->writes.clear();
+  port->acceptLimit = 3 + 4 + 2;  // 7 taken so far, then "12"
+  EXPECT_EQ(errorCodeOf([&] { link->write("1234"); }), errc::kDeviceTimeout);
+  port->acceptLimit = -1;
+  link->write("xyz");
+  EXPECT_EQ(port->written(), "1234xyz");
+  // A drain that never ends is a time-out too.
+  port->queuedSeconds = 60;
+  EXPECT_EQ(errorCodeOf([&] { link->write("q"); }), errc::kDeviceTimeout);
+}
+
+// A command is done when its bytes have left the wire: at 1200 baud, 8N1,
+// an 11-byte frame takes 11 x 10 / 1200 s, and a pause after it is a gap on
+// the line, not time spent while the frame still goes out.
+TEST_F(SerialLinkTest, WriteReturnsOnceTheBytesHaveLeftTheWire) {
+  struct Case {
+    const char* portSpec;
+    double queuedSeconds;  // how long the driver holds the bytes
+    double expected;
+  };
+  const Case cases[] = {
+      {"COM1:1200,N,8,1,DS0", 0, 11 * 10 / 1200.0},
+      {"COM1:9600,N,8,2,DS0", 0, 11 * 11 / 9600.0},
+      {"COM1:4800,E,7,1,DS0", 0, 11 * 10 / 4800.0},
+      // A real port that reports its queue empty only later: the drain.
+      {"COM1:9600,N,8,1,DS0", 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.portSpec);
+    link->open("/dev/x", portSpec(c.portSpec), PortDirection::kReadWrite);
+    port->writes.clear();
+    port->queuedSeconds = c.queuedSeconds;
+    int drains = port->drains;
+    double began = clock.monotonic();
+    link->write("ABCDEFGHIJK");
+    EXPECT_NEAR(clock.monotonic() - began, c.expected, 1e-9);
+    EXPECT_EQ(port->drains, drains + 1);
+    clock.sleep(0.15);
+    link->write("L");
+    ASSERT_EQ(port->writes.size(), 2u);
+    EXPECT_NEAR(port->writes[1].time - port->writes[0].time, c.expected + 0.15,
+                1e-6);
+  }
+}
+
+TEST_F(SerialLinkTest, PartialWritesContinueWithTheRemainingBytes) {
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
+  port->writeChunk = 3;
+  link->write("FEFE34E0");
+  ASSERT_EQ(port->writes.size(), 3u);
+  EXPECT_EQ(port->writes[0].bytes, "FEF");
+  EXPECT_EQ(port->writes[1].bytes, "E34");
+  EXPECT_EQ(port->writes[2].bytes, "E0");
+}
+
+// A device lost while reading (an adapter pulled, the emulator stopped) is
+// opened again by the next call of any kind, so that a retry finds it once
+// it is back, instead of asking the dead descriptor for ever.
+TEST_F(SerialLinkTest, LostDeviceIsOpenedAgainByTheNextCall) {
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
+  int opens = port->opens;
+  port->readErrno = ENODEV;
+  EXPECT_EQ(errorCodeOf([&] { link->waitFor(1, 1.0); }),
+            errc::kDeviceUnavailable);
+  EXPECT_FALSE(port->isOpen());
+  EXPECT_TRUE(link->isOpen());
+  // Still gone: every call says so.
+  port->readErrno = 0;
+  port->openErrno = ENOENT;
+  EXPECT_EQ(errorCodeOf([&] { link->waiting(); }), errc::kDeviceUnavailable);
+  EXPECT_EQ(errorCodeOf([&] { link->modemLines(); }), errc::kDeviceUnavailable);
+  // Back: the next call opens it with the same settings and carries on.
+  port->openErrno = 0;
+  port->onOpen = [](FakeSerialPort& p) { p.deliver("ok"); };
+  EXPECT_EQ(link->waitFor(2, 1.0), WaitResult::kReady);
+  EXPECT_EQ(port->opens, opens + 1);
+  EXPECT_EQ(port->device, "/dev/x");
+  EXPECT_EQ(port->settings.baud, 1200);
+  link->write("x");
+  EXPECT_EQ(port->written(), "x");
+  // A link closed on purpose stays closed.
+  link->close();
+  EXPECT_EQ(errorCodeOf([&] { link->waiting(); }), errc::kDeviceUnavailable);
+  EXPECT_EQ(port->opens, opens + 1);
+}
+
+TEST_F(SerialLinkTest, ClosingDropsWhatTheDeviceHasNotSent) {
+  link->open("/dev/x", portSpec("COM1:1200,N,8,1,DS0"),
+             PortDirection::kReadWrite);
+  int before = port->discards;
+  link->close();
+  EXPECT_EQ(port->discards, before + 1);
+  EXPECT_FALSE(link->isOpen());
 }
 
 TEST_F(SerialLinkTest, DeviceErrorsCarryTheirCodes) {

@@ -87,6 +87,13 @@ class SerialPort {
   /// Writes as much as the device takes within `timeoutSeconds`; returns the
   /// number of bytes written (fewer than asked when the time ran out).
   virtual size_t write(std::string_view bytes, double timeoutSeconds) = 0;
+  /// Waits, at most `timeoutSeconds`, until everything written has left the
+  /// device (the driver's queue and the UART); false when bytes were still
+  /// queued at the time-out. A device that cannot tell how much it holds (a
+  /// pseudo-terminal) returns at once.
+  virtual bool drain(double timeoutSeconds) = 0;
+  /// Drops everything written that has not yet left the device.
+  virtual void discardOutput() = 0;
   /// Bytes waiting in the receive buffer.
   virtual size_t bytesWaiting() = 0;
   /// Reads at most `max` waiting bytes without blocking.

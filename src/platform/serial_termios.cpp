@@ -146,6 +146,38 @@ class TermiosSerialPort : public SerialPort {
     return done;
   }
 
+  bool drain(double timeoutSeconds) override {
+    requireOpen("drain");
+    double deadline = monotonicNow() + std::max(0.0, timeoutSeconds);
+    // tcdrain has no time-out: wait on the driver's queue first, so that a
+    // stalled adapter ends in a time-out, and let tcdrain see the last
+    // bytes through the UART.
+    while (true) {
+      int queued = 0;
+      if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+        break;
+      }
+      double left = deadline - monotonicNow();
+      if (left <= 0) {
+        return false;
+      }
+      double need = byteSeconds_ * queued;
+      ::poll(nullptr, 0, pollMs(std::clamp(need, 0.001, std::min(left, 0.05))));
+    }
+    while (tcdrain(fd_) != 0) {
+      if (errno != EINTR) {
+        failIo(errno, "drain");
+      }
+    }
+    return true;
+  }
+
+  void discardOutput() override {
+    if (fd_ >= 0) {
+      tcflush(fd_, TCOFLUSH);
+    }
+  }
+
   size_t bytesWaiting() override {
     requireOpen("read");
     int n = 0;
@@ -285,6 +317,9 @@ class TermiosSerialPort : public SerialPort {
     }
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
+    byteSeconds_ = static_cast<double>(1 + s.dataBits +
+                                       (s.parity == 'N' ? 0 : 1) + s.stopBits) /
+                   std::max(1, s.baud);
     speed_t speed = speedConstant(s.baud);
     if (speed == B0) {
       throw ProgramError(errc::kIllegalFunction, "open " + device_,
@@ -393,6 +428,8 @@ class TermiosSerialPort : public SerialPort {
 
   std::string device_;
   int fd_ = -1;
+  /// Seconds one byte takes on the line at the port's settings.
+  double byteSeconds_ = 0;
   bool hungUp_ = false;
   bool linesAbsent_ = false;
   bool haveIcount_ = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/files_state.h"
@@ -34,6 +35,7 @@ struct MemoryRig {
     rig.onNewPort = [this](FakeSerialPort& p) {
       p.onWrite = [this](FakeSerialPort& port, std::string_view bytes) {
         wire += bytes;
+        timed.emplace_back(rig.rig.clock.now(), std::string(bytes));
         progress.push_back(rig.rig.text(21, 1, 80));
         if (answer) {
           answer(port, bytes);
@@ -82,6 +84,8 @@ struct MemoryRig {
   PromptData prompts;
   ErrorState errors;
   std::string wire;
+  /// Each write and the time it began.
+  std::vector<std::pair<double, std::string>> timed;
   /// The progress row as it stood at each write.
   std::vector<std::string> progress;
   bool shown(std::string_view text) const {

@@ -222,6 +222,19 @@ void SendHandshakedAor(Shell& sh, RadioState& radio, std::string_view text) {
   });
 }
 
+void noteReply(RadioState& radio, bool silent) {
+  int& count = radio.link.silentReplies;
+  if (!silent) {
+    count = 0;
+    return;
+  }
+  if (++count >= kSilentRepliesBeforeMessage) {
+    count = 0;
+    throw ProgramError(errc::kDeviceFault, "WaitReply",
+                       "the radio does not answer");
+  }
+}
+
 std::string WaitReply(Shell& sh, RadioState& radio, size_t minCount,
                       double timeoutSeconds, ReplyStatus* status) {
   RadioLink& link = radio.link;
@@ -249,6 +262,7 @@ std::string WaitReply(Shell& sh, RadioState& radio, size_t minCount,
   if (status != nullptr) {
     *status = result;
   }
+  noteReply(radio, result == ReplyStatus::kTimedOut && link.reply.empty());
   return link.reply;
 }
 

@@ -66,13 +66,26 @@ void SendPacedDrake(Shell& sh, RadioState& radio, std::string_view text);
 /// out paced without it.
 void SendHandshakedAor(Shell& sh, RadioState& radio, std::string_view text);
 
+/// Reply waits in a row that may run out of time before a radio that is
+/// there but does not answer is reported (about 6 s of silence).
+constexpr int kSilentRepliesBeforeMessage = 3;
+
+/// Counts a reply wait for the silent-radio report: `silent` when it ran
+/// out of time with nothing received (then throws as WaitReply says), any
+/// answer starts the count again. For readers that wait without WaitReply.
+void noteReply(RadioState& radio, bool silent);
+
 /// How the last WaitReply ended.
 enum class ReplyStatus { kComplete, kKeyWaiting, kTimedOut, kNoLink };
 
 /// Waits until at least `minCount` characters are waiting, then reads all
 /// that are waiting into radio.link.reply and returns them. Ends early, with
 /// nothing read, when a key is waiting (unless auto-read is on), and after
-/// `timeoutSeconds` with whatever did arrive.
+/// `timeoutSeconds` with whatever did arrive. The
+/// kSilentRepliesBeforeMessage-th time-out in a row with nothing at all
+/// received throws ProgramError 25 (device fault: the device message, Enter
+/// retries, Esc leaves), so a radio that stopped answering is reported instead
+/// of slowing every channel to the time-out.
 std::string WaitReply(Shell& sh, RadioState& radio, size_t minCount,
                       double timeoutSeconds = kReplyTimeout,
                       ReplyStatus* status = nullptr);

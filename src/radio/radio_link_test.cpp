@@ -103,9 +103,12 @@ TEST(RadioLinkTest, StartSequences) {
     EXPECT_EQ(r.sent(), row.bytes);
     if (row.kind == 10) {
       ASSERT_EQ(r.port->writes.size(), 4u);
-      EXPECT_NEAR(r.port->writes[3].time - r.port->writes[0].time, 3.0 / 15,
-                  1e-6);
-      EXPECT_NEAR(r.rig.clock.now() - start, 5.0 / 15, 1e-6);
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(testing::gapAfter(*r.port, i), 1.0 / 15, 1e-6);
+      }
+      // Four CRs on the line, a pause after each, and one more.
+      EXPECT_NEAR(r.rig.clock.now() - start,
+                  5.0 / 15 + 4 * testing::byteTime(*r.port), 1e-6);
     }
     if (row.kind == 3) {
       EXPECT_EQ(r.port->opens, 3);
@@ -133,10 +136,10 @@ TEST(RadioLinkTest, DrakeSendIsPacedAndEndsOnKey) {
   SendPacedDrake(r.shell(), r.radio, "F1");
   ASSERT_EQ(r.port->writes.size(), 3u);
   EXPECT_EQ(r.sent(), "46 31 0D");
-  EXPECT_NEAR(r.port->writes[1].time - r.port->writes[0].time, 0.015, 1e-6);
+  EXPECT_NEAR(testing::gapAfter(*r.port, 0), 0.015, 1e-6);
   r.radio.drakeCharDelay = 0.2;
   SendPacedDrake(r.shell(), r.radio, "A");
-  EXPECT_NEAR(r.port->writes[4].time - r.port->writes[3].time, 0.2, 1e-6);
+  EXPECT_NEAR(testing::gapAfter(*r.port, 3), 0.2, 1e-6);
   r.sent();
 
   // No radio: CTS stays low, and a key ends the send at once.
@@ -188,8 +191,7 @@ TEST(RadioLinkTest, AorHandshake) {
   SendHandshakedAor(r.shell(), r.radio, "ME");
   EXPECT_EQ(r.sent(), "20 4D 45 0D 0A");
   size_t n = r.port->writes.size();
-  EXPECT_NEAR(r.port->writes[n - 1].time - r.port->writes[n - 2].time, 1.0 / 30,
-              1e-6);
+  EXPECT_NEAR(testing::gapAfter(*r.port, n - 2), 1.0 / 30, 1e-6);
   EXPECT_GE(r.port->writes[n - 4].time - r.port->writes[n - 5].time,
             0.05 - 1e-6);
 }

@@ -11,9 +11,9 @@
 #include "platform/serial_link.h"
 #include "platform/serial_port.h"
 #include "radio/catalogue.h"
-#include "radio/listen_state.h"
 #include "radio/family_state.h"
 #include "radio/keypad_state.h"
+#include "radio/listen_state.h"
 #include "radio/memory_state.h"
 
 namespace tb {
@@ -47,6 +47,8 @@ struct RadioLink {
   double openedAt = 0;
   /// Everything the last WaitReply read.
   std::string reply;
+  /// Reply waits in a row that ran out of time with the radio silent.
+  int silentReplies = 0;
 };
 
 /// What the tuning operation keeps between calls.

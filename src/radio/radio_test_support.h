@@ -77,4 +77,17 @@ struct RadioRig {
   FakeSerialPort* seenPort = nullptr;
 };
 
+/// Seconds one byte takes on the line at the port's settings.
+inline double byteTime(const FakeSerialPort& port) {
+  const SerialSettings& s = port.settings;
+  return (1.0 + s.dataBits + (s.parity == 'N' ? 0 : 1) + s.stopBits) / s.baud;
+}
+
+/// The gap on the line after write `i` of `port`: from the moment its last
+/// byte left (at the port's speed) to the start of write i + 1.
+inline double gapAfter(const FakeSerialPort& port, size_t i) {
+  return port.writes[i + 1].time - port.writes[i].time -
+         byteTime(port) * static_cast<double>(port.writes[i].bytes.size());
+}
+
 }  // namespace tb::testing

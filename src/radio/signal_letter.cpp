@@ -134,6 +134,11 @@ void SetRemoteState(Shell& sh, RadioState& radio) {
 }
 
 void releaseRadioForMainMenu(Shell& sh, RadioState& radio) {
+  // A radio still under PC control is handed back even when a pause left
+  // the latch set; one already released stays as it is.
+  if (radio.listen.remoteState == 1) {
+    radio.listen.remoteLatch = 0;
+  }
   radio.listen.remoteState = 1;
   auto send = familyCommands(familyOf(radio.radioKind)).setRemote;
   if (send) {

@@ -29,7 +29,8 @@ void SetRemoteState(Shell& sh, RadioState& radio);
 
 /// The release that precedes the return to the main menu: the state is set
 /// to 1 and SetRemoteState runs; the scanner interface is released only
-/// here.
+/// here. A radio still under PC control is handed back even when a pause
+/// left the latch set.
 void releaseRadioForMainMenu(Shell& sh, RadioState& radio);
 
 /// The simulated radio's reading (kind 31): with the scan delay d, one

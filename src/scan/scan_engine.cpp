@@ -95,19 +95,26 @@ void idleWait(ScanEnv& env, double seconds, double slice = kIdleSlice) {
   timedWait(env.sh, std::min(seconds, slice));
 }
 
+/// A record's own attenuator, AGC and bandwidth go to the radio with its
+/// tune.
+void takeRecordExtras(ScanEnv& env, const FrequencyRecord& r) {
+  TuningExtras& x = env.radio.families.extras;
+  x.attenuator = r.attenuator;
+  x.bandwidth = r.bandwidth;
+  x.agc = r.agc;
+}
+
 /// Loads the priority record as the current channel and tunes it.
 void tunePriorityChannel(ScanEnv& env) {
   ScanState& s = env.scan;
   FrequencyFile& f = env.files.file;
   int n = std::clamp(f.priorityRecord, 1, kRecordCapacity);
   const FrequencyRecord& r = f.record(n);
-  s.displaced = currentChannel(s);
+  s.displaced = currentChannel(env);
   s.currentFrequencyText = r.frequency;
   s.currentFrequency = basicVal(r.frequency);
   s.currentMode = r.mode;
-  s.attenuator = r.attenuator;
-  s.bandwidth = r.bandwidth;
-  s.agc = r.agc;
+  takeRecordExtras(env, r);
   s.priorityDisplaced = true;
   s.prioritySampling = true;
   env.radio.tuning.returnAfterTune = true;
@@ -239,23 +246,30 @@ void nextRecord(ScanEnv& env) {
 
 }  // namespace
 
-ScanChannel currentChannel(const ScanState& s) {
+/// The channel being visited; its attenuator, AGC and bandwidth are the
+/// radio's tuning extras, the one copy every tune sends.
+ScanChannel currentChannel(const ScanEnv& env) {
+  const ScanState& s = env.scan;
+  const TuningExtras& x = env.radio.families.extras;
   return ScanChannel{
       s.stepBase,     s.rangeStep,  s.currentFrequency, s.currentFrequencyText,
-      s.currentMode,  s.attenuator, s.bandwidth,        s.agc,
+      s.currentMode,  x.attenuator, x.bandwidth,        x.agc,
       s.currentRecord};
 }
 
-void restoreChannel(ScanState& s, const ScanChannel& c) {
+void restoreChannel(ScanEnv& env, const ScanChannel& c) {
+  ScanState& s = env.scan;
   s.stepBase = c.stepBase;
   s.rangeStep = c.rangeStep;
   s.currentFrequency = c.frequency;
   s.currentFrequencyText = c.text;
   s.currentMode = c.mode;
-  s.attenuator = c.attenuator;
-  s.bandwidth = c.bandwidth;
-  s.agc = c.agc;
+  TuningExtras& x = env.radio.families.extras;
+  x.attenuator = c.attenuator;
+  x.bandwidth = c.bandwidth;
+  x.agc = c.agc;
 }
+
 
 ListenResult listenStep(ScanEnv& env) {
   if (env.listenSource) {
@@ -283,7 +297,7 @@ void scanSetRemote(ScanEnv& env, int fromState) {
     l.remoteState = fromState;
   }
   if (fromState == 0) {
-    l.remoteLatch = s.remoteLatch ? 1 : 0;
+    l.remoteLatch = 0;
   }
   // The scan's own notion follows every call (0 -> under PC control = 1,
   // 1 -> released = 0); the radio layer sends the kind's commands, if any.
@@ -299,9 +313,10 @@ int logHit(ScanEnv& env, int level, bool byHand) {
   HitChannel channel;
   channel.frequencyText = s.currentFrequencyText;
   channel.mode = s.currentMode;
-  channel.attenuator = s.attenuator;
-  channel.bandwidth = s.bandwidth;
-  channel.agc = s.agc;
+  const TuningExtras& x = env.radio.families.extras;
+  channel.attenuator = x.attenuator;
+  channel.bandwidth = x.bandwidth;
+  channel.agc = x.agc;
   channel.incrementText = s.range.scanIncrementText;
   channel.signalLevel = level;
   channel.channelIndex = s.channelIndex;
@@ -400,6 +415,10 @@ void tuneCurrent(ScanEnv& env, bool priorityVisit) {
   s.hitLogged = false;
   s.keyInterrupt = false;
   radio.tuning.mode = s.currentMode < 16 ? 16 : s.currentMode;
+  // The step goes with every tune (the AR-3000 takes it in its line).
+  if (s.range.scanIncrement > 0) {
+    radio.families.extras.increment = s.range.scanIncrement;
+  }
   env.errors.deviceRetryCount = 0;
   discardWaiting(env);
   bool byText = priorityVisit || s.scanKind == 1;
@@ -618,7 +637,7 @@ void samplePriorityBusy(ScanEnv& env, bool insideActivity) {
       (insideActivity && s.prioritySampling)) {
     return;
   }
-  ScanChannel interrupted = currentChannel(s);
+  ScanChannel interrupted = currentChannel(env);
   int keptKey = s.dwellKey;
   tunePriorityChannel(env);
   dwell(env);
@@ -632,7 +651,7 @@ void samplePriorityBusy(ScanEnv& env, bool insideActivity) {
   s.dwellKey = keptKey;
   s.prioritySampling = false;
   s.lastPrioritySample = monoNow(env);
-  restoreChannel(s, interrupted);
+  restoreChannel(env, interrupted);
   tuneCurrent(env, s.scanKind == 1);
   showPriorityLabel(env);
   s.displaced = interrupted;
@@ -747,7 +766,7 @@ ScanExit runRangeScan(ScanEnv& env) {
     showHelpLine(env);
     bool restored = false;
     if (s.priorityDisplaced) {
-      restoreChannel(s, s.displaced);
+      restoreChannel(env, s.displaced);
       s.priorityDisplaced = false;
       restored = true;
     } else {
@@ -879,7 +898,7 @@ ScanExit runRecordScan(ScanEnv& env) {
       s.channelIndex = random ? FrequencyFile::scratchIndex : s.currentRecord;
       s.visitCount = s.visitCount >= kVisitWrap ? 0 : s.visitCount + 1;
       if (s.priorityDisplaced) {
-        restoreChannel(s, s.displaced);
+        restoreChannel(env, s.displaced);
         s.priorityDisplaced = false;
       }
       const FrequencyRecord& rec =
@@ -914,9 +933,7 @@ ScanExit runRecordScan(ScanEnv& env) {
             s.range.scanIncrement = inc;
             s.range.scanIncrementText = rec.increment;
           }
-          s.attenuator = rec.attenuator;
-          s.bandwidth = rec.bandwidth;
-          s.agc = rec.agc;
+          takeRecordExtras(env, rec);
           s.resumeRecord = s.currentRecord;
         } else {
           keyFirst = true;

@@ -75,9 +75,10 @@ void tuneCurrent(ScanEnv& env, bool priorityVisit = false);
 /// Sets currentFrequency from stepBase and rangeStep.
 void placeOnStep(ScanState& scan);
 /// The channel the scan is on, and putting one back (priority samples, the
-/// list editor over the scan).
-ScanChannel currentChannel(const ScanState& s);
-void restoreChannel(ScanState& s, const ScanChannel& c);
+/// list editor over the scan). Its attenuator, AGC and bandwidth are the
+/// radio's tuning extras.
+ScanChannel currentChannel(const ScanEnv& env);
+void restoreChannel(ScanEnv& env, const ScanChannel& c);
 /// Duplex listening on (shift the band's offset, + or -) or off (0): the
 /// channel and the range's bounds move by it, and the radio is tuned there.
 void setDuplexShift(ScanEnv& env, double shift);

@@ -56,7 +56,8 @@ TEST(RangeScan, ThousandsOfPassesStartExactlyAtTheLowerEnd) {
   ScanRig rig;
   rig.radio.radio.catalogue.detectionMethod[kind::kIcR7100] = 3;
   rig.range(118.0, 118.1, 0.025);  // 5 channels a pass
-  rig.endAfter(300);
+  // Each 11-byte frame takes 25 ms on the 4800-baud line.
+  rig.endAfter(400);
   runRange(rig);
   ASSERT_GT(rig.scan.passCount, 2000);
   EXPECT_EQ(rig.scan.currentFrequency,
@@ -756,7 +757,7 @@ TEST(RangeScan, UnpluggedRadioShowsTheDeviceMessageAndEnterRetries) {
     int bells = rig.radio.rig.console.bells();
     double start = rig.mono();
     rig.keyAfter(3, c.key);
-    rig.endAfter(0.2);
+    rig.endAfter(0.5);
     bool leftForMenu = false;
     try {
       runRangeScan(rig.env);
@@ -803,7 +804,7 @@ TEST(RangeScan, EchoesNobodyReadsAreDroppedBeforeEachTune) {
     p.deliver(bytes);
   };
   rig.range(146.0, 147.0, 0.0125);
-  rig.endAfter(5);
+  rig.endAfter(12);  // 25 ms a frame on the line
   runRange(rig);
   EXPECT_GT(rig.tunes.size(), 400u);
   EXPECT_LE(port->bytesWaiting(), 11u);

@@ -190,7 +190,7 @@ void listEditorKey(ScanEnv& env, int key) {
   options.scrollMode = key == kF9;
   options.editOnly = key == 'E';
   options.startRecord = s.scanKind == 1 ? s.currentRecord : 0;
-  ScanChannel before = currentChannel(s);
+  ScanChannel before = currentChannel(env);
   auto keys = env.sh.functionKeys;
   bool statusOff = env.sh.statusLineOff;
   // The keypad window and the chart come back over the redrawn panel.
@@ -209,7 +209,7 @@ void listEditorKey(ScanEnv& env, int key) {
       // The loop visits the chosen record next rather than the one after.
       s.revisitRecord = true;
     } else {
-      restoreChannel(s, before);
+      restoreChannel(env, before);
       tuneCurrent(env);
     }
     redrawPanel(env);
@@ -431,7 +431,8 @@ void handleScanKey(ScanEnv& env, int key) {
     case key::kEsc:
       s.leaveRequested = true;
       s.exitRequest = ScanExit::kMenu;
-      s.remoteLatch = false;
+      // Leaving hands the radio back, whatever a pause did before.
+      env.radio.listen.remoteLatch = 0;
       scanSetRemote(env, 1);
       // The main menu closes the link once it has released the radio.
       closeWindows(sh, 5);
@@ -630,7 +631,7 @@ void handleRangeKey(ScanEnv& env, int key) {
         // The window is saved: the panel comes back under it. The scan goes
         // on at the lower end of the first selected bank.
         const PromptData range = s.range;
-        const ScanChannel channel = currentChannel(s);
+        const ScanChannel channel = currentChannel(env);
         const int bank = s.currentBank;
         env.editBanks();
         if (s.range.scanLow < 0.1 || s.range.scanHigh < s.range.scanLow) {
@@ -638,7 +639,7 @@ void handleRangeKey(ScanEnv& env, int key) {
           s.bankScan = false;
           s.range = range;
           s.currentBank = bank;
-          restoreChannel(s, channel);
+          restoreChannel(env, channel);
           showScanMessage(env, "No scan bank holds a range - banks stay off",
                           3);
         } else {

@@ -43,7 +43,6 @@ class ScanSession {
   // main menu releases the radio and closes its link on the way in.
   ~ScanSession() {
     ScanState& s = env_.scan;
-    s.remoteLatch = false;
     s.remoteState = 0;
     s.running = false;
     s.paused = false;
@@ -69,7 +68,6 @@ void takeRadio(ScanEnv& env) {
     withRetry(env.sh, env.errors, "OpenRadioLink",
               [&] { OpenRadioLink(env.sh, env.radio, env.config); });
   }
-  env.scan.remoteLatch = false;
   scanSetRemote(env, 0);
 }
 

@@ -63,9 +63,6 @@ struct ScanState {
   double currentFrequency = 0;
   std::string currentFrequencyText;
   int currentMode = 16;
-  int attenuator = 0;
-  int bandwidth = 0;
-  int agc = 0;
   /// currentFrequency is always stepBase + rangeStep x scanIncrement, so
   /// thousands of passes add up no rounding error.
   double stepBase = 0;
@@ -153,9 +150,9 @@ struct ScanState {
   /// its legend is the paused one.
   bool singleFrequency = false;
 
-  /// The radio's hand-over state (0 PC control, 1 front panel) and latch.
+  /// The scan's view of the hand-over: 1 while it holds the radio, 0 once
+  /// released. The radio's own state and latch are RadioState::listen's.
   int remoteState = 1;
-  bool remoteLatch = false;
 
   /// The configuration's scan values have been taken in.
   bool settingsLoaded = false;

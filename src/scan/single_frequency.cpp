@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "radio/function_keypad.h"
 #include "radio/families/kenwood/kenwood.h"
+#include "radio/function_keypad.h"
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
@@ -59,7 +59,6 @@ class SingleFrequencySession {
   }
   ~SingleFrequencySession() {
     ScanState& s = env_.scan;
-    s.remoteLatch = false;
     s.remoteState = 0;
     s.singleFrequency = false;
     env_.radio.hooks.afterManualTune = nullptr;
@@ -78,10 +77,7 @@ class SingleFrequencySession {
 };
 
 /// Takes the radio under PC control (the kinds that have such commands).
-void takeControl(ScanEnv& env) {
-  env.scan.remoteLatch = false;
-  scanSetRemote(env, 0);
-}
+void takeControl(ScanEnv& env) { scanSetRemote(env, 0); }
 
 void drawPanel(ScanEnv& env) {
   drawScanScreen(env);
@@ -121,6 +117,9 @@ void tune(ScanEnv& env, double frequency) {
     env.radio.tuning.mode = 16;
   }
   s.currentMode = env.radio.tuning.mode;
+  if (s.range.scanIncrement > 0) {
+    env.radio.families.extras.increment = s.range.scanIncrement;
+  }
   env.errors.deviceRetryCount = 0;
   withRetry(env.sh, env.errors, "TuneRadio",
             [&] { TuneRadio(env.sh, env.radio, frequency); });

@@ -1,8 +1,9 @@
 // The AR-2500 taking "FR" with a mode byte and three packed-decimal
 // frequency bytes, and answering "ME" with its meter as one digit. The
 // blank that wakes it before every command is skipped. Its memory is 55
-// banks of 32 channels: "NB" erases a bank, "EB" enters one, "AD" adds the
-// tuned frequency to it and "UL" sends a bank's channels back.
+// banks of 32 channels: "NB" goes to a bank, "EB" erases one, "AD" adds
+// the tuned frequency to the bank in use and "UL" sends a bank's channels
+// back.
 #include <cctype>
 
 #include "family_emulator.h"
@@ -65,12 +66,15 @@ class Aor2500Emulator : public LineEmulator {
     if (auto bank = bankOf(line)) {
       std::string_view name = line.substr(0, 2);
       if (name == "NB") {
+        bank_ = *bank;
+        position_ = 0;
+      } else if (name == "EB") {
         for (int p = 0; p < 100; ++p) {
           memories_.erase(*bank * 100 + p);
         }
-      } else if (name == "EB") {
-        bank_ = *bank;
-        position_ = 0;
+        if (*bank == bank_) {
+          position_ = 0;
+        }
       } else if (name == "UL") {
         return dump(*bank);
       }
@@ -104,7 +108,7 @@ class Aor2500Emulator : public LineEmulator {
         mode_ = m;
       }
     }
-    // LI, EB, AD, MA and SC change nothing the emulator keeps.
+    // LI, MA and SC change nothing the emulator keeps.
     return {};
   }
 

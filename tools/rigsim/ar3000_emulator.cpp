@@ -24,14 +24,26 @@ class Ar3000Emulator : public LineEmulator {
     return std::string(1, static_cast<char>('A' + s->level * 15 / 255));
   }
 
-  /// A tuning line; false when it is not one.
+  /// A tuning line; false when it is not one. The full line is "step S
+  /// frequency, T or R (attenuator off or on), mode letter"; the short one
+  /// only the frequency and the mode letter, the rest kept as it was.
   bool tune(std::string_view line) {
     std::string_view rest = line;
     while (!rest.empty() && rest.front() == ' ') {
       rest.remove_prefix(1);
     }
+    std::optional<uint64_t> stepHz;
     size_t s = rest.find("S ");
-    if (s != std::string_view::npos && s < 5 && s > 0) {
+    if (s != std::string_view::npos && s < 8 && s > 0) {
+      // The step in kHz: "5", "12.5", "100".
+      std::string_view kHz = rest.substr(0, s);
+      auto step = kHz.find('.') == std::string_view::npos
+                      ? parseMegahertz(std::string(kHz) + ".0")
+                      : parseMegahertz(kHz);
+      if (!step || *step == 0 || *step % 1000 != 0) {
+        return false;
+      }
+      stepHz = *step / 1000;
       rest.remove_prefix(s + 2);
     }
     size_t end = rest.find_first_not_of("0123456789.");
@@ -46,13 +58,26 @@ class Ar3000Emulator : public LineEmulator {
     }
     rest =
         end == std::string_view::npos ? std::string_view() : rest.substr(end);
+    std::optional<int> attenuator;
     if (rest.substr(0, 3) == " T " || rest.substr(0, 3) == " R ") {
+      attenuator = rest[1] == 'R' ? 1 : 0;
       rest.remove_prefix(3);
     }
     if (rest.size() > 1 ||
         (rest.size() == 1 &&
          std::string_view("LUANWC").find(rest[0]) == std::string_view::npos)) {
       return false;
+    }
+    // A step goes only with the attenuator, in the full line (the mode
+    // line has the attenuator alone).
+    if (stepHz && !attenuator) {
+      return false;
+    }
+    if (stepHz) {
+      stepHz_ = *stepHz;
+    }
+    if (attenuator) {
+      attenuator_ = *attenuator;
     }
     hz_ = *hz;
     if (rest.size() == 1) {
@@ -151,7 +176,14 @@ class Ar3000Emulator : public LineEmulator {
     return {};
   }
 
+  std::string settingsText() const override {
+    return "step=" + std::to_string(stepHz_) +
+           " att=" + std::to_string(attenuator_);
+  }
+
   int kind_;
+  uint64_t stepHz_ = 5000;
+  int attenuator_ = 0;
 };
 
 }  // namespace

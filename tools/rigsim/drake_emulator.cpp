@@ -92,6 +92,12 @@ class DrakeEmulator : public LineEmulator {
     return {};
   }
 
+  std::string settingsText() const override {
+    static constexpr std::string_view kFilters = "01246";
+    return "agc=" + std::to_string(agc_) + " filter=W" +
+           kFilters[static_cast<size_t>(filter_ % 5)];
+  }
+
   int agc_ = 0;
   int filter_ = 4;
 };

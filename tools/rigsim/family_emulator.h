@@ -21,6 +21,9 @@ class FamilyEmulator {
   /// Frequency in Hz and the family's own mode value, for tests.
   virtual uint64_t frequencyHz() const = 0;
   virtual int mode() const = 0;
+  /// The settings a tune line carries besides frequency and mode
+  /// ("step=12500 att=1"), for the log; "" for radios without any.
+  virtual std::string settingsText() const { return {}; }
 
   std::vector<std::string> commands;
   std::vector<std::string> answers;

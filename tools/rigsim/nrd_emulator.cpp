@@ -41,12 +41,12 @@ class NrdEmulator : public LineEmulator {
   }
 
   /// NRD-535 "L" with the channel (twice): the channel in the "K" layout,
-  /// or "V" for an empty one.
+  /// or "V" for an empty one, in a line of the same length.
   std::string channelAnswer(int channel) const {
     char buf[48];
     auto it = memories_.find(channel);
     if (it == memories_.end()) {
-      std::snprintf(buf, sizeof buf, "L%03dV\r\n", channel);
+      std::snprintf(buf, sizeof buf, "L%03dV%11s\r\n", channel, "");
       return buf;
     }
     const MemoryChannel& m = it->second;
@@ -146,6 +146,10 @@ class NrdEmulator : public LineEmulator {
         }
         return {};
       case 'A':
+        if (digitIn(arg, '1')) {
+          attenuator_ = arg[0] - '0';
+        }
+        return {};
       case 'H':
         return {};
       default:
@@ -153,8 +157,14 @@ class NrdEmulator : public LineEmulator {
     }
   }
 
+  std::string settingsText() const override {
+    return "agc=" + std::to_string(agc_) + " bw=" + std::to_string(bandwidth_) +
+           " att=" + std::to_string(attenuator_);
+  }
+
   int kind_;
   int channel_ = 0;
+  int attenuator_ = 0;
   int agc_ = 0;
   int bandwidth_ = 0;
   bool recalled_ = false;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -139,37 +140,13 @@ int main(int argc, char** argv) {
   double start = monotonicNow();
   size_t framesLogged = 0;
   size_t answersLogged = 0;
-  while (stopRequested == 0) {
-    pollfd p{master, POLLIN, 0};
-    int r = poll(&p, 1, 200);
-    if (r < 0 && errno == EINTR) {
-      continue;
-    }
-    if (r < 0) {
-      std::perror("tunebox-rigsim: poll");
-      break;
-    }
-    if (r == 0) {
-      continue;
-    }
-    char buf[512];
-    // Paced, the bus is taken a few bytes at a time, as a UART would.
-    const size_t chunk = pacing.enabled() ? 16 : sizeof buf;
-    ssize_t n = read(master, buf, chunk);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
+  // Takes bytes that have fully arrived; false when the terminal is gone.
+  auto take = [&](std::string_view bytes) {
     size_t framesBefore = radio->commands.size();
-    if (pacing.enabled()) {
-      tb::rigsim::waitUntil(pacing.received(monotonicNow(),
-                                            static_cast<size_t>(n),
-                                            static_cast<size_t>(n) == chunk));
-    }
-    std::string out = radio->receive(
-        std::string_view(buf, static_cast<size_t>(n)), monotonicNow() - start);
+    std::string out = radio->receive(bytes, monotonicNow() - start);
+    // The moment the radio has a command whole: the log says when, and
+    // what the radio is set to after it.
+    double complete = monotonicNow();
     if (pacing.enabled()) {
       // The echo came back while the frame went out; the answer follows.
       size_t echoed = 0;
@@ -183,6 +160,11 @@ int main(int argc, char** argv) {
       for (; framesLogged < radio->commands.size(); ++framesLogged) {
         std::fprintf(log, "RX %s\n",
                      hex(radio->commands[framesLogged]).c_str());
+        std::string settings = radio->settingsText();
+        std::fprintf(log, "AT %.6f %llu %d%s%s\n", complete,
+                     static_cast<unsigned long long>(radio->frequencyHz()),
+                     radio->mode(), settings.empty() ? "" : " ",
+                     settings.c_str());
       }
       for (; answersLogged < radio->answers.size(); ++answersLogged) {
         std::fprintf(log, "TX %s\n",
@@ -190,9 +172,42 @@ int main(int argc, char** argv) {
       }
       std::fflush(log);
     }
-    if (!tb::rigsim::writeToBus(master, out)) {
+    return tb::rigsim::writeToBus(master, out);
+  };
+  bool backlog = false;
+  bool open = true;
+  while (open && stopRequested == 0) {
+    pollfd p{master, POLLIN, 0};
+    int r = poll(&p, 1, 200);
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r < 0) {
+      std::perror("tunebox-rigsim: poll");
       break;
     }
+    if (r == 0) {
+      continue;
+    }
+    // Paced, a byte is taken off the line only once its bits have come in
+    // at the baud, one after another as a UART receives them: whatever the
+    // program wrote ahead stays in the terminal's buffer (where a flush
+    // still reaches it), and the log's times are the moments each command
+    // was complete at the radio.
+    char buf[512];
+    ssize_t n = read(master, buf, pacing.enabled() ? 1 : sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    if (pacing.enabled()) {
+      tb::rigsim::waitUntil(pacing.received(monotonicNow(), 1, backlog));
+      int more = 0;
+      backlog = ioctl(master, FIONREAD, &more) == 0 && more > 0;
+    }
+    open = take(std::string_view(buf, static_cast<size_t>(n)));
   }
   if (log != nullptr) {
     std::fclose(log);

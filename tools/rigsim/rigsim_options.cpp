@@ -149,7 +149,12 @@ std::string rigsimUsage() {
          std::string(signalHelpText()) +
          "  --log=FILE        write every frame received (RX) and every "
          "answer\n"
-         "                    (TX) as a line of hex bytes\n"
+         "                    (TX) as a line of hex bytes; after each RX "
+         "an AT\n"
+         "                    line: the monotonic time it was complete, "
+         "the\n"
+         "                    frequency in Hz, the mode and the other "
+         "settings\n"
          "  --link=PATH       also make PATH a symbolic link to the terminal\n"
          "  --four-byte       a radio with four frequency bytes (IC-735 "
          "style)\n"

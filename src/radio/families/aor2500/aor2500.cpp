@@ -36,6 +36,9 @@ std::string frequencyCommand(const RadioState& radio) {
 
 bool frequencyFirst(Shell& sh, RadioState& radio) {
   Aor2500State& aor = radio.families.aor2500;
+  // This command carries the current mode: a pending mode change is sent
+  // with it, not a second time.
+  aor.modeCommandPending = false;
   aor.lastCommand = frequencyCommand(radio);
   SendHandshakedAor(sh, radio, aor.lastCommand);
   return true;
@@ -51,11 +54,13 @@ void tuningCommand(Shell& sh, RadioState& radio) {
 }
 
 /// The radio takes its mode only with a frequency: the mode change goes out
-/// as a new frequency command at once, and once more with the next tune.
+/// as a new frequency command at once, or with the next tune when nothing
+/// has been tuned yet.
 void setMode(Shell& sh, RadioState& radio, int) {
   Aor2500State& aor = radio.families.aor2500;
   aor.modeCommandPending = true;
   if (!radio.tuning.groups.empty()) {
+    aor.modeCommandPending = false;
     aor.lastCommand = frequencyCommand(radio);
     SendHandshakedAor(sh, radio, aor.lastCommand);
   }

@@ -25,9 +25,8 @@ TEST(Aor2500WireTest, FrequencyCommandAndModeChange) {
   w.rig.radio.tuning.mode = 22;
   SetRadioMode(w.rig.shell(), w.rig.radio, 22);
   EXPECT_EQ(w.rig.sent(), "20 46 52 80 00 55 14 0D 0A");
-  w.tune(7.05);  // the pending mode goes out once more
-  EXPECT_EQ(w.rig.sent(),
-            "20 46 52 80 50 70 00 0D 0A 20 46 52 80 50 70 00 0D 0A");
+  w.tune(7.05);  // the new mode went out already: one command
+  EXPECT_EQ(w.rig.sent(), "20 46 52 80 50 70 00 0D 0A");
   w.tune(7.05);
   EXPECT_EQ(w.rig.sent(), "20 46 52 80 50 70 00 0D 0A");
 }

@@ -26,7 +26,7 @@ TEST(DrakeWireTest, PacedCommands) {
   ASSERT_EQ(writes.size(), 20u);
   for (size_t i = 1; i < writes.size(); ++i) {
     EXPECT_EQ(writes[i].bytes.size(), 1u);
-    EXPECT_NEAR(writes[i].time - writes[i - 1].time, 0.015, 1e-6);
+    EXPECT_NEAR(testing::gapAfter(*w.rig.port, i - 1), 0.015, 1e-6);
   }
   w.rig.radio.families.extras.agc = 2;
   w.rig.radio.families.extras.bandwidth = 0;

@@ -134,8 +134,7 @@ TEST(KenwoodWireTest, SilentRadioIsAskedEveryFifthOfASecondUntilAKey) {
   for (size_t i = 1; i < rig.port->writes.size(); ++i) {
     EXPECT_EQ(rig.port->writes[i].bytes, "ID;");
     if (i > 1) {
-      EXPECT_NEAR(rig.port->writes[i].time - rig.port->writes[i - 1].time, 0.2,
-                  1e-6);
+      EXPECT_NEAR(testing::gapAfter(*rig.port, i - 1), 0.2, 1e-6);
     }
   }
   EXPECT_EQ(rig.radio.kenwoodModel, 0);

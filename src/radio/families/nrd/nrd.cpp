@@ -30,21 +30,7 @@ void modeStep(Shell&, RadioState& radio) {
 }
 
 void tuningCommand(Shell& sh, RadioState& radio) {
-  const TuningExtras& x = radio.families.extras;
-  const std::string& f = radio.tuning.frequencyText;
-  sendNrdLine(sh, radio, nrdModeCommand(radio.tuning.mode));
-  pause(sh, 0.01);
-  pause(sh, 0.0075);
-  std::string integer = radio.radioKind == 7 ? f.substr(1, 3) : f.substr(2, 2);
-  sendNrdLine(sh, radio, "F" + integer + f.substr(5, 6));
-  pause(sh, 0.029);
-  sendNrdLine(sh, radio, nrdAgcCommand(x.agc));
-  pause(sh, 0.01);
-  size_t slot = static_cast<size_t>(std::clamp(x.bandwidth, 0, 5));
-  sendNrdLine(sh, radio, radio.families.nrd.bandwidth[slot].command);
-  pause(sh, 0.01);
-  sendNrdLine(sh, radio, nrdAttenuatorCommand(x.attenuator));
-  pause(sh, 0.01);
+  sendNrdTuning(sh, radio, radio.tuning.mode, radio.tuning.frequencyText);
 }
 
 void setMode(Shell& sh, RadioState& radio, int mode) {
@@ -78,6 +64,24 @@ void setRemote(Shell& sh, RadioState& radio, RemoteCall) {
 }
 
 }  // namespace
+
+void sendNrdTuning(Shell& sh, RadioState& radio, int mode,
+                   const std::string& f) {
+  const TuningExtras& x = radio.families.extras;
+  sendNrdLine(sh, radio, nrdModeCommand(mode));
+  pause(sh, 0.01);
+  pause(sh, 0.0075);
+  std::string integer = radio.radioKind == 7 ? f.substr(1, 3) : f.substr(2, 2);
+  sendNrdLine(sh, radio, "F" + integer + f.substr(5, 6));
+  pause(sh, 0.029);
+  sendNrdLine(sh, radio, nrdAgcCommand(x.agc));
+  pause(sh, 0.01);
+  size_t slot = static_cast<size_t>(std::clamp(x.bandwidth, 0, 5));
+  sendNrdLine(sh, radio, radio.families.nrd.bandwidth[slot].command);
+  pause(sh, 0.01);
+  sendNrdLine(sh, radio, nrdAttenuatorCommand(x.attenuator));
+  pause(sh, 0.01);
+}
 
 void sendNrdLine(Shell& sh, RadioState& radio, std::string_view command) {
   std::string line(command);

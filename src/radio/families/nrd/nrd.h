@@ -18,4 +18,11 @@ std::string_view nrdModeCommand(int mode);
 std::string_view nrdAgcCommand(int agc);
 std::string_view nrdAttenuatorCommand(int attenuator);
 
+/// The tuning sequence: the mode line, the frequency line (cut from the
+/// wide `frequencyText`), then the AGC, bandwidth and attenuator lines of
+/// the current tuning extras, each followed by the pause the radio needs
+/// before the next line.
+void sendNrdTuning(Shell& sh, RadioState& radio, int mode,
+                   const std::string& frequencyText);
+
 }  // namespace tb

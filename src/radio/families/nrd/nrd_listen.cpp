@@ -50,9 +50,11 @@ void nrd535(Shell& sh, RadioState& radio) {
     if (clock.now() >= end || !radio.link.serial ||
         !radio.link.serial->isOpen()) {
       l.letter = "";
+      noteReply(radio, true);
       return;
     }
   }
+  noteReply(radio, false);
   std::string squelch = radio.link.serial->readAll();
   if (!nrdSquelchOpen(squelch)) {
     return;

@@ -71,13 +71,13 @@ void writeRecord(MemoryContext& ctx, LoadRun&, const FrequencyRecord& rec,
     return;
   }
   nrdLine(ctx, "C" + channelText3(c));
-  std::string f = makeFrequencyText(rec.frequency);
-  nrdLine(ctx, nrdModeCommand(rec.mode));
-  nrdLine(ctx, "F" + f.substr(1, 3) + f.substr(5, 6));
-  nrdLine(ctx, nrdAgcCommand(rec.agc));
-  size_t slot = static_cast<size_t>(std::clamp(rec.bandwidth, 0, 5));
-  nrdLine(ctx, radio.families.nrd.bandwidth[slot].command);
-  nrdLine(ctx, nrdAttenuatorCommand(rec.attenuator));
+  // The radio is tuned to the record as a scan would tune it, with the
+  // same pauses between the lines, and then told to store it.
+  TuningExtras& x = radio.families.extras;
+  x.agc = rec.agc;
+  x.bandwidth = rec.bandwidth;
+  x.attenuator = rec.attenuator;
+  sendNrdTuning(ctx.sh, radio, rec.mode, makeFrequencyText(rec.frequency));
   memoryPause(ctx, 0.15);
   nrdLine(ctx, "E1");
 }
@@ -133,10 +133,11 @@ NrdMemoryAnswer answerOf(char modeDigit, std::string frequency, int attenuator,
 
 std::string nrd535MemoryLine(int channel, const FrequencyRecord& record) {
   std::string f = makeFrequencyText(record.frequency);
-  int bandwidth = record.bandwidth == 0 ? 1 : record.bandwidth;
   std::string line = "K" + channelText3(channel);
   line += digitOf(record.attenuator);
-  line += std::to_string(bandwidth - 1).back();
+  // The last character of the text of bandwidth - 1: "-1" for the default
+  // slot 0 gives "1".
+  line += std::to_string(record.bandwidth - 1).back();
   line += nrd535ModeDigit(record.mode);
   line += f.substr(2, 2) + f.substr(5, 6);
   line += digitOf(record.agc);

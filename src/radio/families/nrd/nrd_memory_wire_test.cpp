@@ -2,6 +2,8 @@
 // prompts, channel counting) into a fake port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/files_state.h"
 #include "radio/families/nrd/nrd_memory.h"
 #include "radio/memory_family.h"
@@ -22,7 +24,7 @@ TEST(MemoryLoadWire, NrdChannelWrites) {
             "K012023142500001");
   EXPECT_EQ(nrd535MemoryLine(199, FrequencyRecord{"0007.05500", "", "", 25, "",
                                                   "", 1, 1, 2, 0}),
-            "K199101070550002");
+            "K199111070550002");  // bandwidth 0: the "1" of "-1"
   MemoryRig m(8);
   m.records({{"0014.25000", 16, "", 0, 1, 3}});
   m.keys("12\r ");
@@ -33,6 +35,26 @@ TEST(MemoryLoadWire, NrdChannelWrites) {
   old.keys("5\r ");
   old.load(true);
   EXPECT_EQ(old.after("C005"), "C005\rD3\rF014250000\rG2\rB1\rA1\rE1\rH0\r");
+  // The NRD-525 is tuned to the channel with the tuning's pauses, each a
+  // gap on the 9600-baud line after the line before it, then stores it.
+  std::vector<std::pair<std::string, double>> gaps;
+  for (size_t i = 0; i + 1 < old.timed.size(); ++i) {
+    const auto& [at, bytes] = old.timed[i];
+    gaps.emplace_back(bytes, old.timed[i + 1].first - at -
+                                 static_cast<double>(bytes.size()) * 10 / 9600);
+  }
+  const std::pair<std::string, double> expected[] = {{"D3\r", 0.0175},
+                                                     {"F014250000\r", 0.029},
+                                                     {"G2\r", 0.01},
+                                                     {"B1\r", 0.01},
+                                                     {"A1\r", 0.16}};
+  for (const auto& want : expected) {
+    auto it = std::find_if(gaps.begin(), gaps.end(), [&](const auto& g) {
+      return g.first == want.first;
+    });
+    ASSERT_NE(it, gaps.end()) << want.first;
+    EXPECT_NEAR(it->second, want.second, 1e-6) << want.first;
+  }
 }
 
 TEST(MemoryReadWire, Nrd535EmptyChannelIsShownAndStoredEmpty) {

@@ -54,8 +54,7 @@ TEST(YaesuWireTest, Frg8800PausesBetweenFrequencyAndMode) {
   Wire w(2, 16);
   w.tune(7.05);
   ASSERT_EQ(w.rig.port->writes.size(), 2u);
-  EXPECT_NEAR(w.rig.port->writes[1].time - w.rig.port->writes[0].time, 0.15,
-              1e-6);
+  EXPECT_NEAR(testing::gapAfter(*w.rig.port, 0), 0.15, 1e-6);
 }
 
 TEST(YaesuWireTest, StartAndRemoteBlocks) {
