@@ -476,9 +476,10 @@ void watchChannel(ScanEnv& env) {
     s.activeNow = false;
     presentNow(env);
     const double readingStart = monoNow(env);
-    // Holding on: the next reading waits out the rest of its slice in the
-    // key poll.
+    // Holding on: the clock goes on, and the next reading waits out the
+    // rest of its slice in the key poll.
     auto paceHold = [&] {
+      showClock(sh, false);
       idleWait(env, kHoldReadingSeconds - (monoNow(env) - readingStart));
     };
     ListenResult r = guardedReading(env);
