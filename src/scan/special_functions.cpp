@@ -20,10 +20,6 @@ constexpr std::string_view kEntryKeys = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int entryKey(int n) { return kEntryKeys[static_cast<size_t>(n - 1)]; }
 
-int wholeValue(std::string_view text, int low, int high) {
-  return clampToInt(basicVal(text), low, high);
-}
-
 std::string decimalText(int value) { return std::to_string(value); }
 
 std::string onOff(bool on) { return on ? "ON " : "OFF"; }
