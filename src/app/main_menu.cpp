@@ -110,6 +110,7 @@ void mainMenuResume(App& app) {
   sh.arrowsEndEdit = true;
   sh.clock.clockRow = 0;
   sh.clock.clockColumnOffset = 15;
+  placeClockOnTop(sh);
   ConfigRecord& cfg = app.config;
   if (cfg.resumeDelaySeconds < 0 || cfg.resumeDelaySeconds > 11 ||
       cfg.resumeDelayIndex > 60) {

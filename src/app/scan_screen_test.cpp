@@ -258,5 +258,30 @@ TEST(ScanScreen, EscAtTheIncrementKeepsTheAnsweredLimits) {
   EXPECT_FALSE(rig.app.radio.link.serial);
 }
 
+// A Kenwood that does not answer who it is is asked again and again until
+// a key is pressed; meanwhile the user sees the scan screen that asks, not
+// the main menu as if the key had done nothing.
+TEST(ScanScreen, ASilentKenwoodIsAskedWithTheScanScreenShown) {
+  testing::RadioPortRig rig(kind::kKenwood);
+  rig.pastBanner();
+  size_t framesAtFirstAsk = 0;
+  int asks = 0;
+  rig.onSent = [&](FakeSerialPort&, std::string_view bytes) {
+    if (bytes == "ID;" && asks++ == 0) {
+      framesAtFirstAsk = rig.console.frames.size();
+    }
+  };
+  // "2" opens the link as "4" does, before its first question.
+  rig.type("2");
+  EXPECT_FALSE(rig.runFor(2));
+  ASSERT_GT(asks, 3) << "the radio is asked again";
+  bool shown = false;
+  for (size_t i = framesAtFirstAsk; i < rig.console.frames.size(); ++i) {
+    shown = shown ||
+            rig.console.frames[i].find("Delay Seconds") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace tb

@@ -61,7 +61,20 @@ bool ScriptedConsole::readKey(double timeoutSeconds, RawKey& out) {
   }
 }
 
+void ScriptedConsole::notePoll() {
+  double now = clock_.now();
+  if (now != lastPollAt_) {
+    lastPollAt_ = now;
+    stillPolls_ = 0;
+    return;
+  }
+  if (++stillPolls_ > kMaxStillPolls) {
+    throw SpinDetected();
+  }
+}
+
 bool ScriptedConsole::keyWaiting() {
+  notePoll();
   Event* e = nullptr;
   if (!head(e)) {
     // Nothing more will be typed. A loop that only polls (a scan) would run

@@ -8,10 +8,20 @@
 
 namespace tb {
 
+/// Thrown by a scripted console when the program asks for keys again and
+/// again while no time passes: a loop that spins, which on a real terminal
+/// burns a core. It ends the test with a failure rather than a hang.
+class SpinDetected : public std::runtime_error {
+ public:
+  SpinDetected()
+      : std::runtime_error("keys polled without end while no time passed") {}
+};
+
 /// Console for headless runs: keys come from a script, the screen is only
 /// counted, and time passes on the given (normally fake) clock. When the
 /// script is used up the next key wait throws ScriptExhausted (and so does
-/// keyWaiting, after a bound, so polling loops end too).
+/// keyWaiting, after a bound, so polling loops end too). A poll loop in
+/// which no time passes throws SpinDetected.
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(Clock& clock) : clock_(clock) {}
@@ -56,6 +66,13 @@ class ScriptedConsole : public Console {
   bool head(Event*& e);
 
   static constexpr long kMaxEmptyPolls = 1000000;
+  /// Polls at one and the same time before a loop counts as spinning: far
+  /// more than any screen polls between two waits.
+  static constexpr long kMaxStillPolls = 2000000;
+  /// Counts polls that found the clock where the last one did.
+  void notePoll();
+  double lastPollAt_ = -1;
+  long stillPolls_ = 0;
   Clock& clock_;
   std::deque<Event> script_;
   double emptySince_ = -1;

@@ -342,17 +342,9 @@ bool chooseLogMode(LogContext& c) {
             std::string(1, static_cast<char>('0' + m)) + "- " +
                 std::string(logModeTitle(m)));
   }
-  // The scan screen's clock sits under the window's right half; the key
-  // wait would otherwise print it over the list.
-  const bool clockWasSuppressed = sh.clock.suppressed;
-  sh.clock.suppressed = true;
-  try {
-    waitKey(sh);
-  } catch (...) {
-    sh.clock.suppressed = clockWasSuppressed;
-    throw;
-  }
-  sh.clock.suppressed = clockWasSuppressed;
+  // The scan screen's clock sits under the window's right half: the window
+  // hides it while it is open.
+  waitKey(sh);
   closeWindow(sh);
   const std::string key = sh.lastKey;
   if (key.size() != 1 || key[0] < '0' || key[0] > '6') {

@@ -283,10 +283,16 @@ TEST(LogMode, WindowPicksAModeAndRandomLoggingOpensAStore) {
   EXPECT_EQ(r.log.logMode, 3);
   EXPECT_TRUE(r.shell().windows.empty());
 
-  // A name that would leave the data folder is refused.
+  // A name that would leave the data folder is refused; Esc at the name
+  // keeps the mode in force, since mode 6 without a store has nowhere to
+  // log.
   r.rig.console.type("6../x\r ");
   EXPECT_FALSE(chooseLogMode(c));
   EXPECT_EQ(r.log.logMode, 3);
+  r.rig.console.type("6\x1b");
+  EXPECT_FALSE(chooseLogMode(c));
+  EXPECT_EQ(r.log.logMode, 3);
+  EXPECT_EQ(r.files.file.fileFormat, FileFormat::kStandard);
 
   r.rig.console.type("6hits.scn\r");
   EXPECT_TRUE(chooseLogMode(c));

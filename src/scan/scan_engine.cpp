@@ -16,6 +16,7 @@
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
 #include "scan/scan_spectrum.h"
+#include "scan/special_functions.h"
 #include "shell/clock_display.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -42,6 +43,11 @@ constexpr int kSilentIoRepeats = 3;
 constexpr double kUnlinkedChannelSeconds = 0.05;
 /// How long a logging message stays on row 22.
 constexpr double kLogMessageSeconds = 2.0;
+/// A watch that holds a busy channel reads it at most this often: a
+/// reading that asks no radio (a squelch line, the joystick button) comes
+/// back at once, and the hold would otherwise spin for as long as the
+/// carrier lasts.
+constexpr double kHoldReadingSeconds = 0.04;
 
 double monoNow(ScanEnv& env) { return env.sh.platform.clock.monotonic(); }
 
@@ -232,6 +238,16 @@ void followLogMessage(ScanEnv& env, double shownBefore) {
   }
 }
 
+/// Channels one pass of the range visits (at least one).
+long channelsInPass(const PromptData& r) {
+  if (!(r.scanIncrement > 0)) {
+    return 1;
+  }
+  double steps = clampNumber((r.scanHigh - r.scanLow) / r.scanIncrement, 0.0,
+                             static_cast<double>(kMaxRangeSteps));
+  return std::lround(steps) + 2;
+}
+
 void nextRecord(ScanEnv& env) {
   ScanState& s = env.scan;
   int count =
@@ -309,6 +325,9 @@ void scanSetRemote(ScanEnv& env, int fromState) {
 int logHit(ScanEnv& env, int level, bool byHand) {
   ScanState& s = env.scan;
   ++s.hitsLogged;
+  // A log by hand is a hit of level 3 wherever it is counted, whatever was
+  // heard last.
+  s.signalLevel = level;
   LogContext c = logContextFor(env);
   HitChannel channel;
   channel.frequencyText = s.currentFrequencyText;
@@ -344,15 +363,18 @@ void countHit(ScanEnv& env, int record) {
 }
 
 WatchSettings watchSettings(const BypassList& bypass) {
+  using namespace bypass_entry;
   WatchSettings w;
-  w.birdieLockout = basicVal(bypass.entries[29]) != 0;
-  int rate =
-      static_cast<int>(std::clamp(basicVal(bypass.entries[30]), 0.0, 86400.0));
+  w.birdieLockout = settingValue(bypass, kBirdieLockout) >= 1;
+  int rate = static_cast<int>(settingValue(bypass, kPriorityRate));
   w.priorityIntervalSeconds = rate == 0 ? 10 : rate;
-  w.continueAfterText = trimRight(bypass.entries[31]);
-  w.continueAfterSeconds =
-      std::clamp(basicVal(bypass.entries[31]), 0.0, 86400.0);
-  w.squelchDelaySeconds = std::clamp(basicVal(bypass.entries[35]), 0.0, 3600.0);
+  w.continueAfterSeconds = settingValue(bypass, kContinueAfter);
+  w.continueAfterText = trimRight(bypass.entries[kContinueAfter]);
+  if (!(basicVal(w.continueAfterText) == w.continueAfterSeconds)) {
+    // The message says how long the scan really held on.
+    w.continueAfterText = numberText(w.continueAfterSeconds).substr(1);
+  }
+  w.squelchDelaySeconds = settingValue(bypass, kSquelchDelay);
   return w;
 }
 
@@ -472,6 +494,13 @@ void watchChannel(ScanEnv& env) {
     }
     s.activeNow = false;
     presentNow(env);
+    const double readingStart = monoNow(env);
+    // Holding on: the clock goes on, and the next reading waits out the
+    // rest of its slice in the key poll.
+    auto paceHold = [&] {
+      showClock(sh, false);
+      idleWait(env, kHoldReadingSeconds - (monoNow(env) - readingStart));
+    };
     ListenResult r = guardedReading(env);
     ++s.readingsTaken;
     if (env.radio.radioKind == kind::kOptoScan && s.readingsTaken == 1) {
@@ -499,6 +528,7 @@ void watchChannel(ScanEnv& env) {
         if (!s.wasActive) {
           s.activityStart = now;
         }
+        paceHold();
         continue;
       }
       // A confirmed reading.
@@ -521,6 +551,7 @@ void watchChannel(ScanEnv& env) {
       spectrumReading(env, true);
       if (s.paused || w.continueAfterSeconds <= 0 ||
           now <= s.activityStart + w.continueAfterSeconds) {
+        paceHold();
         continue;
       }
       // The carrier has held too long: a birdie or a data channel.
@@ -539,6 +570,7 @@ void watchChannel(ScanEnv& env) {
     if (s.wasActive && !s.forcedAdvance &&
         now < s.lastActiveTime + squelchDelay) {
       showClock(sh, false);
+      paceHold();
       continue;
     }
     ++s.quietReads;
@@ -762,6 +794,10 @@ ScanExit runRangeScan(ScanEnv& env) {
   const PromptData& r = s.range;
   ScanChecks checks(env);
   enum class Step { kWatch, kKey, kHandle, kNext };
+  // Channels passed over in a row (bypassed or birdie-locked): once a
+  // whole pass has gone by without one being listened to, each further
+  // pass waits in the key poll instead of spinning.
+  long passedOver = 0;
   for (;;) {
     showHelpLine(env);
     bool restored = false;
@@ -789,11 +825,18 @@ ScanExit runRangeScan(ScanEnv& env) {
     spectrumStep(env);
     tuneCurrent(env, s.priorityDisplaced);
     presentNow(env);
-    if (s.bypassed) {
-      continue;
-    }
     int key = -1;
     Step step = Step::kWatch;
+    if (s.bypassed) {
+      // Not listened to and no dwell, but the keys are still read.
+      const long pass = std::max(1L, channelsInPass(r));
+      if (++passedOver % pass == 0) {
+        idleWait(env, kIdleSlice);
+      }
+      step = keyWaiting(env.sh) ? Step::kKey : Step::kNext;
+    } else {
+      passedOver = 0;
+    }
     while (step != Step::kNext) {
       switch (step) {
         case Step::kWatch:
@@ -840,7 +883,10 @@ ScanExit runRangeScan(ScanEnv& env) {
             step = Step::kKey;
             break;
           }
-          step = key >= 0 && inScanKeySet(key) ? Step::kWatch : Step::kNext;
+          // A scan key watches the channel again, unless it is one the
+          // scan passes over.
+          step = key >= 0 && inScanKeySet(key) && !s.bypassed ? Step::kWatch
+                                                              : Step::kNext;
           break;
         }
         case Step::kNext:
@@ -868,9 +914,11 @@ ScanExit runRecordScan(ScanEnv& env) {
   }
   ScanChecks checks(env);
   drawPauseLine(env);
-  // Selected records without a frequency in a row: once a whole file of
-  // them has gone by, the loop waits in the key poll instead of spinning.
-  int emptyRun = 0;
+  // Records passed over in a row without one being listened to (not
+  // selected, not matching the search, without a frequency, bypassed):
+  // after three whole rounds of them each further round waits in the key
+  // poll, as a scan that listens would, instead of spinning.
+  long passedOver = 0;
   for (;;) {
     int key = -1;
     bool handledKey = false;
@@ -937,16 +985,10 @@ ScanExit runRecordScan(ScanEnv& env) {
           s.resumeRecord = s.currentRecord;
         } else {
           keyFirst = true;
-          int count = random ? env.files.store.recordCount : f.recordCount;
-          if (++emptyRun > count) {
-            idleWait(env, kIdleSlice);
-          }
         }
       }
     }
-    if (visit) {
-      emptyRun = 0;
-    }
+    bool listened = false;
     if (visit) {
       samplePriorityLoop(env);
       tuneCurrent(env, true);
@@ -955,6 +997,18 @@ ScanExit runRecordScan(ScanEnv& env) {
         s.keyInterrupt = false;
         watchChannel(env);
         keyFirst = true;
+        listened = true;
+      }
+    }
+    if (listened) {
+      passedOver = 0;
+    } else if (!keyFirst || !keyWaiting(env.sh)) {
+      // Not before the rounds after which a file with nothing selected
+      // selects its first record.
+      const long count =
+          std::max(1, random ? env.files.store.recordCount : f.recordCount);
+      if (++passedOver > 3 * count && passedOver % count == 0) {
+        idleWait(env, kIdleSlice);
       }
     }
     bool advanceNow = false;

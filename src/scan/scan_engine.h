@@ -17,8 +17,9 @@ void scanSetRemote(ScanEnv& env, int fromState);
 /// Logs the channel as the logging mode says (prompts, duplicate checks,
 /// the RANDOM log store) and counts it in ScanState::hitsLogged. Returns
 /// the record the hit belongs to: the one logged to or refreshed, else in
-/// a record scan the record being visited, else 0. `byHand` is key "M":
-/// only a refreshed duplicate is counted then, by the log itself.
+/// a record scan the record being visited, else 0 (no record). The hit's
+/// level becomes `level` (3 for key "M"). `byHand` is key "M": only a
+/// refreshed duplicate is counted then, by the log itself.
 int logHit(ScanEnv& env, int level, bool byHand = false);
 /// The logging mode window (key "L"); the legend follows the new mode.
 void chooseScanLogMode(ScanEnv& env);

@@ -810,6 +810,162 @@ TEST(RangeScan, EchoesNobodyReadsAreDroppedBeforeEachTune) {
   EXPECT_LE(port->bytesWaiting(), 11u);
 }
 
+// A pass in which every channel is passed over (bypassed, or a birdie
+// under lockout) still reads the keys and waits between passes.
+TEST(RangeScan, APassOfChannelsPassedOverStillReadsKeysAndWaits) {
+  for (bool birdies : {false, true}) {
+    SCOPED_TRACE(birdies ? "birdie lockout" : "bypass list");
+    ScanRig rig;
+    if (birdies) {
+      rig.bypass.entries[29] = "1";
+      for (int step = 0; step <= 6; ++step) {
+        rig.spectrum.birdieFlags[static_cast<size_t>(step)] = 1;
+      }
+    } else {
+      rig.bypass.entries[1] = "0146.00000";
+      rig.bypass.entries[32] = "1";
+      rig.bypass.entries[34] = "1";
+      recountBypass(rig.bypass);
+    }
+    rig.range(146.0, 146.05, 0.0125);
+    rig.keyAfter(5, key::kEsc);
+    rig.endAfter(1);
+    int presents = rig.radio.rig.console.presents();
+    double start = rig.mono();
+    runRange(rig);
+    EXPECT_TRUE(rig.scan.leaveRequested) << "Esc was read";
+    EXPECT_GE(rig.mono() - start, 5.0);
+    EXPECT_TRUE(rig.readings.empty());
+    // Five seconds waited in the key poll, a few wakes a second.
+    EXPECT_LT(rig.radio.rig.console.presents() - presents, 5 * 20);
+  }
+}
+
+// Readings that ask no radio (a squelch line, the joystick button) come
+// back at once; a held signal is then read a few dozen times a second, not
+// as fast as the processor goes, scanning or paused.
+TEST(WatchChannel, HoldingASignalFromAPcLineWaitsBetweenReadings) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "scanning");
+    ScanRig rig;
+    rig.readingSeconds = 0.0001;
+    rig.bypass.entries[35] = "1";
+    rig.signal = [&](double, int) { return rig.mono() < 1003 ? 'K' : '%'; };
+    rig.range(146.0, 147.0, 0.0125);
+    rig.keyAfter(2, ' ');
+    rig.endAfter(1e6);
+    prepareRangeScan(rig.env);
+    rig.scan.paused = paused;
+    rig.readings.clear();
+    watchChannel(rig.env);
+    EXPECT_GE(rig.mono(), 1002.0) << "held until the key";
+    EXPECT_LT(rig.readings.size(), 2 * 40u);
+    EXPECT_GT(rig.readings.size(), 2 * 10u);
+  }
+}
+
+// A record scan that visits nothing (a time search that matches no stamp,
+// or selected records that are all bypassed) waits in the key poll like a
+// scan that listens.
+TEST(RecordScan, NothingToVisitWaitsInTheKeyPoll) {
+  for (bool bypassed : {false, true}) {
+    SCOPED_TRACE(bypassed ? "all bypassed" : "time search");
+    ScanRig rig;
+    FrequencyFile& f = rig.files.file;
+    const char* freqs[] = {"0162.55000", "0162.40000", "0162.47500"};
+    for (int i = 0; i < 3; ++i) {
+      FrequencyRecord& r = f.record(i + 1);
+      r.frequency = freqs[i];
+      r.description = "NOAA WX";
+      r.stamp = " 8:00AM12-16";
+      r.selected = 1;
+    }
+    f.recordCount = 3;
+    if (bypassed) {
+      // 100 kHz blocks: 162.5 and 162.4 cover all three.
+      rig.bypass.entries[1] = "0162.50000";
+      rig.bypass.entries[2] = "0162.40000";
+      rig.bypass.entries[32] = "1";
+      rig.bypass.entries[34] = "1";
+      recountBypass(rig.bypass);
+    } else {
+      f.searchText = "ZZZ";
+      rig.scan.searchActive = true;
+      rig.scan.stampSearch = true;
+      rig.scan.searchTimeText = "";
+    }
+    rig.keyAfter(10, key::kEsc);
+    rig.endAfter(1);
+    runRecords(rig);
+    EXPECT_TRUE(rig.scan.leaveRequested) << "Esc was read";
+    EXPECT_GE(rig.mono(), 1010.0);
+    EXPECT_TRUE(rig.readings.empty());
+    // A round of three records each quarter second.
+    EXPECT_LT(rig.scan.visitCount, 2 * 10 * 4 * 3);
+  }
+}
+
+// The stored squelch delay and continue-after time are held to what the
+// special-functions screen can store: a squelch delay of 1e9 seconds holds
+// a channel at most 99.9 s, and the hit is logged.
+TEST(WatchChannel, StoredTimesOutOfRangeAreHeldToTheScreensLimits) {
+  struct Case {
+    int entry;
+    const char* stored;
+    double heldAtMost;
+  } cases[] = {{35, "1e9", 99.9}, {31, "1e9", 999.999}, {35, "-4", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + " " + c.stored);
+    ScanRig rig;
+    rig.endAfter(1e6);
+    rig.bypass.entries[static_cast<size_t>(c.entry)] = c.stored;
+    double confirmed = -1;
+    rig.signal = [&](double, int reading) {
+      if (reading == 5 && confirmed < 0) {
+        confirmed = rig.mono();
+      }
+      // A carrier that drops after six readings (squelch delay), or one
+      // that never drops (continue-after).
+      return c.entry == 31 || reading <= 6 ? 'H' : '%';
+    };
+    rig.range(146.0, 147.0, 0.0125);
+    prepareRangeScan(rig.env);
+    watchChannel(rig.env);
+    EXPECT_EQ(rig.scan.hitsLogged, 1);
+    EXPECT_LT(rig.mono() - confirmed, c.heldAtMost + 1.0);
+  }
+}
+
+// "M" logs the channel as a hit of level 3, whatever was heard last; a hit
+// that logs nothing is counted for its step but charged to no record.
+TEST(ScanTallies, HandLogsCountLevelThreeAndUnloggedHitsNoRecord) {
+  ScanRig rig;
+  rig.display.spectrumTallyInUse = true;
+  FrequencyFile& f = rig.files.file;
+  f.record(1).frequency = "0146.00000";
+  f.recordCount = 1;
+  rig.log.logMode = logmode::kAutoDupeFrequency;
+  rig.range(146.0, 146.05, 0.0125);
+  rig.endAfter(1e6);
+  prepareRangeScan(rig.env);
+  rig.scan.signalLevel = 12;  // heard on another channel before
+  handleScanKey(rig.env, 'M');
+  EXPECT_EQ(f.tallyTable[1][kHitCountRow], 1);
+  EXPECT_EQ(f.tallyTable[1][1], 3);
+  EXPECT_EQ(f.tallyTable[1][kLastSignalRow], 3);
+  EXPECT_EQ(rig.spectrum.spectrumTable[0].stepLevel, 3);
+
+  // Logging off: a hit on step 1 counts for the step, not for slot 0.
+  rig.log.logMode = logmode::kOff;
+  rig.signal = busyOnce(rig, {146.0125});
+  manualStep(rig.env, 1);
+  watchChannel(rig.env);
+  EXPECT_EQ(rig.scan.hitsCounted, 2);
+  EXPECT_EQ(rig.spectrum.spectrumTable[1].stepHits, 1);
+  EXPECT_EQ(f.tallyTable[0][kHitCountRow], 0) << "the template slot";
+  EXPECT_EQ(f.tallyTable[1][kHitCountRow], 1);
+}
+
 TEST(Soak, HoursOfScanningKeepMemoryAndStackFlat) {
   ScanRig rig;
   rig.bypass.entries[35] = "1";

@@ -39,6 +39,9 @@ constexpr int kF7 = 210;
 constexpr int kF8 = 211;
 constexpr int kF9 = 200;
 constexpr int kF10 = 201;
+/// The help file's page about the scan screen (0 is the main menu's, 1 the
+/// file utilities').
+constexpr int kScanHelpPage = 2;
 
 void lockOutRecord(ScanEnv& env) {
   FrequencyFile& f = env.files.file;
@@ -252,6 +255,7 @@ void priorityKey(ScanEnv& env) {
     // stored record is ever overwritten by it.
     PromptData ask;
     ask.scanLowText = s.range.scanLowText;
+    ask.escCancels = true;
     askPrompt(env.sh, ask, 2);
     double value = basicVal(ask.scanLowText);
     if (value >= 0.1) {
@@ -440,7 +444,7 @@ void handleScanKey(ScanEnv& env, int key) {
     case kF1:
       if (!d.keypadShown) {
         auto saved = sh.screen.saveRegion(1, 1, 25, 80);
-        showHelp(sh, 0);
+        showHelp(sh, kScanHelpPage);
         sh.screen.restoreRegion(1, 1, 25, 80, saved);
       }
       return;
@@ -498,6 +502,7 @@ void handleScanKey(ScanEnv& env, int key) {
         PromptData ask;
         ask.duplexOffsetText = env.config.bandOffsets[static_cast<size_t>(
             bandIndexOf(s.currentFrequency))];
+        ask.escCancels = true;
         askPrompt(sh, ask, 5);
         if (ask.duplexOffset > 0) {
           env.config.bandOffsets[static_cast<size_t>(
@@ -512,6 +517,7 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     case 'L':
       chooseScanLogMode(env);
+      spectrumAfterLogMode(env);
       return;
     case 'M':
       // A log by hand counts nothing itself (the log counts a refreshed
@@ -532,6 +538,7 @@ void handleScanKey(ScanEnv& env, int key) {
       return;
     case 'Q':
       env.radio.display.quickScreen = (env.radio.display.quickScreen + 1) % 3;
+      followQuickScreen(env);
       showTimingLine(env);
       return;
     case 'R':
@@ -581,8 +588,7 @@ void handleScanKey(ScanEnv& env, int key) {
     case ':':
       d.debugLine = !d.debugLine;
       if (!d.debugLine) {
-        sh.screen.fillRegion(1, 1, 1, 80, ' ', sh.textAttr());
-        drawBox(sh, 1, 1, 24, 80, sh.textAttr(), 2);
+        restoreTopRow(env);
       }
       return;
     case '[':
@@ -619,10 +625,12 @@ void handleRangeKey(ScanEnv& env, int key) {
       return;
     case key::kUp:
       manualStep(env, 1);
+      spectrumManualStep(env);
       return;
     case key::kDown:
       s.downLastKey = true;
       manualStep(env, -1);
+      spectrumManualStep(env);
       return;
     case 'B':
       if (s.bankScan) {
@@ -695,7 +703,13 @@ void handleRecordKey(ScanEnv& env, int key) {
       return;
     case 'I':
       if (s.paused) {
-        askPrompt(env.sh, s.range, 4);
+        // Esc keeps the increment and the scan.
+        PromptData ask = s.range;
+        ask.escCancels = true;
+        if (askPrompt(env.sh, ask, 4) != PromptEsc::kCancelled) {
+          s.range.scanIncrement = ask.scanIncrement;
+          s.range.scanIncrementText = ask.scanIncrementText;
+        }
         ShowTuning(env.sh, env.radio);
       }
       return;

@@ -45,9 +45,12 @@ bool kindHasSignalBox(int k) {
 
 bool reportsStrength(const ScanEnv& env) {
   int k = env.radio.radioKind;
-  // The Kenwood kind covers several models; which have an S-meter query is
-  // the listening code's business, so the ruler is shown for all of them.
-  return k == kind::kKenwood || k == 10 || k == 32 || k == 34;
+  if (k == kind::kKenwood) {
+    // Only the Kenwood models with an S-meter query report a strength.
+    int model = env.radio.kenwoodModel;
+    return model >= 8 && model <= 12;
+  }
+  return k == 10 || k == 32 || k == 34;
 }
 
 bool barCovered(const ScanEnv& env) {
@@ -145,6 +148,7 @@ void drawScanScreen(ScanEnv& env) {
   s.printAt(4, 9, scanNameLine(env), caseAttr);
   sh.clock.clockRow = 1;
   sh.clock.clockColumnOffset = 15;
+  placeClockOnTop(sh);
   sh.clock.clockFg = env.screen.colours[2 * pair::kClock];
   sh.clock.clockBg = env.screen.colours[2 * pair::kClock + 1];
 }
@@ -386,18 +390,46 @@ void stepCompactLayout(ScanEnv& env) {
   } else if (next == 2) {
     makeWindow(sh, 1, 1, 10, 80, attr, 2, 0, false);
   }
+  // The compact window is the clock's own background.
+  placeClockOnTop(sh);
   d.layoutStep = next;
   d.compactLayout = next;
   env.radio.display.compactLayout = next != 0;
   env.radio.display.layoutStep = next;
   if (next == 0) {
-    // Back to the full panel: what the window covered is drawn again.
+    // Back to the full panel: what the window covered is drawn again. Only
+    // the pause keys change the pause.
+    const bool paused = env.scan.paused;
     drawScanScreen(env);
+    env.scan.paused = paused;
     env.sh.screen.printAt(4, 9, scanNameLine(env),
                           scanPairAttr(env, pair::kCase));
   }
   drawPauseLine(env);
   ShowTuning(env.sh, env.radio);
+}
+
+void restoreTopRow(ScanEnv& env) {
+  Shell& sh = env.sh;
+  ScanScreenState& d = env.screen;
+  auto frameTop = [](int width) {
+    return std::string(1, '\xC9') + std::string(width - 2, kDouble) + '\xBB';
+  };
+  sh.screen.printAt(1, 1, frameTop(80), sh.textAttr());
+  sh.screen.printAt(1, 32, " T U N E B O X ", sh.textAttr());
+  if (d.compactLayout == 0) {
+    return;
+  }
+  uint8_t attr = colourAttribute(d.colours[2 * pair::kCase],
+                                 d.colours[2 * pair::kDial + 1]);
+  if (d.layoutStep == 2) {
+    sh.screen.printAt(1, 1, frameTop(80), attr);
+  } else {
+    sh.screen.printAt(1, 8, frameTop(66), attr);
+  }
+  drawPauseLine(env);
+  updateChannelRate(env);
+  showPriorityLabel(env);
 }
 
 void showLargeLines(ScanEnv& env, const std::string& text) {
@@ -564,6 +596,11 @@ void showScanStatus(ScanEnv& env) {
   }
 }
 
+void followQuickScreen(ScanEnv& env) {
+  // Quick screens save the time the clock takes to draw.
+  env.sh.clock.suppressed = env.radio.display.quickScreen != 0;
+}
+
 void installScanDisplay(ScanEnv& env) {
   TuneHooks& h = env.radio.hooks;
   ScanEnv* e = &env;
@@ -577,6 +614,7 @@ void installScanDisplay(ScanEnv& env) {
     showLargeLines(*e, std::string(text));
   };
   env.radio.display.dialAttr = scanPairAttr(env, pair::kDial);
+  followQuickScreen(env);
   ListenHooks& l = env.radio.listen.hooks;
   l.showSignalBar = [e](int level) { drawSignalBar(*e, level); };
   l.refreshThresholdScale = [e] { drawThresholdRuler(*e); };
@@ -592,6 +630,7 @@ void removeScanDisplay(ScanEnv& env) {
   env.radio.listen.hooks.showSignalBar = nullptr;
   env.radio.listen.hooks.refreshThresholdScale = nullptr;
   removeOptoPanel(env);
+  env.sh.clock.suppressed = false;
   env.radio.display.compactLayout = false;
   env.radio.display.layoutStep = 0;
 }

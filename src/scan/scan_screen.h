@@ -37,6 +37,9 @@ void showTimingLine(ScanEnv& env, int key = 0);
 void showDelay(ScanEnv& env);
 /// The "W" key: next compact layout (record scan: 0, 1, 2; range: 0, 1).
 void stepCompactLayout(ScanEnv& env);
+/// Row 1 as the layout draws it (the frame's top and title, or the compact
+/// window's top with the pause line), after something wrote over it.
+void restoreTopRow(ScanEnv& env);
 /// Large letters for compact layout 2 on an active reading.
 void largeLetterText(ScanEnv& env);
 /// The record's description and comment above the legend (F3).
@@ -46,6 +49,8 @@ void showScanMessage(ScanEnv& env, const std::string& text, double seconds);
 /// The status text, file label and readouts under the dial (the frequency
 /// display's second half); installed as the tuning display's hook.
 void showScanStatus(ScanEnv& env);
+/// The clock stands still at quick-screen levels 1 and 2.
+void followQuickScreen(ScanEnv& env);
 /// Installs the tuning hooks that draw into this screen.
 void installScanDisplay(ScanEnv& env);
 /// Removes them again when the scan ends.

@@ -5,6 +5,7 @@
 #include "radio/function_keypad.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_test_support.h"
+#include "shell/clock_display.h"
 #include "shell/keys.h"
 
 namespace tb {
@@ -55,6 +56,17 @@ TEST(ThresholdRuler, TicksMarkTheThresholdOnRadiosThatReportStrength) {
     EXPECT_EQ(std::count(upper.begin(), upper.end(), '\xD1'), c.ticks);
     EXPECT_EQ(std::count(lower.begin(), lower.end(), '\xCF'), c.ticks);
     EXPECT_EQ(std::count(upper.begin(), upper.end(), '\xCD'), 45 - c.ticks);
+  }
+  // Of the Kenwood models only those with an S-meter query get a ruler.
+  for (int model : {4, 9}) {
+    ScanRig kenwood(kind::kKenwood);
+    kenwood.radio.radio.kenwoodModel = model;
+    kenwood.scan.sigThreshold = 6;
+    drawScanScreen(kenwood.env);
+    std::string upper = kenwood.radio.rig.text(9, 19, 45);
+    EXPECT_EQ(std::count(upper.begin(), upper.end(), '\xD1'),
+              model == 9 ? 5 : 0)
+        << "model " << model;
   }
   // Kind 24 reports no strength: the box keeps its caption, no ruler.
   ScanRig icom;
@@ -244,6 +256,117 @@ TEST(ScanKeys, AltCUnderTheChartRepaintsThePanelItCovers) {
   EXPECT_EQ(rig.sh().screen.at(15, 6).attr, caseAttr);
   EXPECT_EQ(rig.sh().screen.at(3, 5).attr, caseAttr);
   EXPECT_TRUE(rig.sh().windows.empty());
+}
+
+// Only the pause keys change the pause: the layouts of "W" keep it.
+TEST(ScanKeys, CompactLayoutsKeepThePause) {
+  for (int kindOfScan : {1, 2}) {
+    SCOPED_TRACE(kindOfScan);
+    ScanRig rig;
+    rig.scan.scanKind = kindOfScan;
+    drawScanScreen(rig.env);
+    handleScanKey(rig.env, ' ');
+    ASSERT_TRUE(rig.scan.paused);
+    // Range: full, compact, full; record: full, 1, 2, full.
+    for (int i = 0; i < (kindOfScan == 1 ? 3 : 2); ++i) {
+      handleScanKey(rig.env, 'W');
+    }
+    EXPECT_EQ(rig.screen.layoutStep, 0);
+    EXPECT_TRUE(rig.scan.paused);
+    EXPECT_EQ(rig.radio.rig.text(4, 9 + 26, 11), " P A U S E ");
+  }
+}
+
+// Esc at a prompt a scan key asks (the increment, the duplex offset, the
+// priority frequency) cancels the prompt, not the scan.
+TEST(ScanKeys, EscAtAScanKeysPromptGoesBackToTheScan) {
+  struct Case {
+    int scanKind;
+    int key;
+  } cases[] = {{1, 'I'}, {2, 'D'}, {1, 'P'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    ScanRig rig;
+    rig.range(146.0, 147.0, 0.0125);
+    rig.scan.scanKind = c.scanKind;
+    rig.scan.paused = true;
+    drawScanScreen(rig.env);
+    rig.scan.paused = true;
+    const std::string increment = rig.scan.range.scanIncrementText;
+    rig.radio.rig.console.key(key::kEsc);
+    EXPECT_NO_THROW({
+      handleScanKey(rig.env, c.key);
+      if (c.scanKind == 1) {
+        handleRecordKey(rig.env, c.key);
+      } else {
+        handleRangeKey(rig.env, c.key);
+      }
+    });
+    EXPECT_FALSE(rig.scan.leaveRequested);
+    EXPECT_EQ(rig.scan.range.scanIncrementText, increment);
+    EXPECT_EQ(rig.radio.rig.shell.windows.size(), 0u);
+  }
+}
+
+// F1 shows the help file's scan-screen page.
+TEST(ScanKeys, F1ShowsTheScanScreensHelpPage) {
+  ScanRig rig;
+  Shell& sh = rig.sh();
+  sh.overlay.helpPages[0] = {"MAIN MENU HELP"};
+  sh.overlay.helpPages[2] = {"SCAN SCREEN HELP"};
+  drawScanScreen(rig.env);
+  EXPECT_THROW(handleScanKey(rig.env, 159), ScriptExhausted);
+  EXPECT_EQ(rig.radio.rig.text(4, 5, 16), "SCAN SCREEN HELP");
+}
+
+// ":" on and off again gives back row 1 as the layout drew it, and touches
+// nothing else of the panel.
+TEST(ScanKeys, DebugLineOffRestoresRowOneOnly) {
+  for (bool compact : {false, true}) {
+    SCOPED_TRACE(compact);
+    ScanRig rig;
+    drawScanScreen(rig.env);
+    if (compact) {
+      handleScanKey(rig.env, 'W');
+    }
+    std::vector<std::string> before;
+    for (int row = 1; row <= 24; ++row) {
+      before.push_back(rig.sh().screen.rowText(row));
+    }
+    rig.sh().screen.printAt(1, 1, std::string(80, '#'), 7);
+    handleScanKey(rig.env, ':');
+    handleScanKey(rig.env, ':');
+    for (int row = 1; row <= 24; ++row) {
+      EXPECT_EQ(rig.sh().screen.rowText(row), before[row - 1]) << row;
+    }
+  }
+}
+
+// At quick-screen levels 1 and 2 the clock is not refreshed.
+TEST(ScanKeys, QuickScreensStopTheClock) {
+  ScanRig rig;
+  drawScanScreen(rig.env);
+  auto clock = [&] { return rig.radio.rig.text(2, 56, 8); };
+  showClock(rig.sh(), false);
+  for (int level = 1; level <= 3; ++level) {
+    handleScanKey(rig.env, 'Q');
+    std::string before = clock();
+    rig.radio.rig.clock.advance(2);
+    showClock(rig.sh(), false);
+    EXPECT_EQ(clock() == before, level != 3) << "level " << level % 3;
+  }
+  EXPECT_EQ(rig.radio.radio.display.quickScreen, 0);
+}
+
+// A window opened over the scan screen (the special functions here; the
+// logging modes, the banks) is not written over by the clock on row 2.
+TEST(ScanKeys, TheClockStaysOffWindowsOpenedOverTheScan) {
+  ScanRig rig;
+  drawScanScreen(rig.env);
+  rig.radio.rig.console.pause(3);
+  EXPECT_THROW(handleScanKey(rig.env, 'F'), ScriptExhausted);
+  EXPECT_EQ(rig.radio.rig.text(2, 20, 46),
+            "Special Functions / Frequency Bypass Selection");
 }
 
 }  // namespace

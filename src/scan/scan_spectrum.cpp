@@ -134,6 +134,26 @@ void spectrumStep(ScanEnv& env) {
   }
 }
 
+void spectrumManualStep(ScanEnv& env) {
+  if (auto c = scanSpectrum(env); c && spectrumOnScreen(env)) {
+    if (env.scan.paused) {
+      // Tuning by hand: the title shows what the tally holds for the step.
+      c->display.titleStep = env.scan.stepIndex;
+    }
+    moveSpectrumCursor(*c, env.scan.stepIndex);
+  }
+}
+
+void spectrumAfterLogMode(ScanEnv& env) {
+  const int k = env.radio.radioKind;
+  if (k != 6 && k != 31) {
+    return;
+  }
+  if (auto c = scanSpectrum(env); c && c->display.spectrumTallyInUse) {
+    askEraseSpectrum(*c, true);
+  }
+}
+
 void spectrumPassEnded(ScanEnv& env) {
   if (auto c = scanSpectrum(env)) {
     endSpectrumPass(*c);

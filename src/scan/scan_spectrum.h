@@ -52,6 +52,12 @@ void spectrumHit(ScanEnv& env, int record);
 /// The range scan is about to tune stepIndex: the cursor (and the window)
 /// follow it.
 void spectrumStep(ScanEnv& env);
+/// Up or Down moved the scan by hand: the cursor follows, and while paused
+/// the title shows the new step's tally.
+void spectrumManualStep(ScanEnv& env);
+/// After the logging mode window: radio kinds 6 and 31 are asked whether
+/// to erase the step tally in use (default no).
+void spectrumAfterLogMode(ScanEnv& env);
 /// A pass ended: the title shows the new pass number.
 void spectrumPassEnded(ScanEnv& env);
 /// The range scan's spectrum keys: "A" (not while banks are scanned),

@@ -421,5 +421,68 @@ TEST(RangeSetUp, AsksWhetherToEraseTheSpectrumForTalliedRadios) {
   }
 }
 
+// The title shows the value of the step last heard in the view shown (its
+// hits after Backspace); Up and Down move the cursor, and while paused the
+// title follows the step tuned by hand.
+TEST(ScanSpectrum, TitleValueFollowsTheViewAndTheCursorFollowsTheArrows) {
+  ScanRig rig;
+  rig.range(146.0, 147.0, 0.0125);
+  rig.endAfter(1e6);
+  prepareRangeScan(rig.env);
+  for (int i = 0; i < 3; ++i) {
+    manualStep(rig.env, 1);
+  }
+  handleRangeKey(rig.env, 'A');
+  ASSERT_TRUE(rig.display.spectrumShown);
+  auto title = [&] {
+    auto c = scanSpectrum(rig.env);
+    return rig.radio.rig.text(8, spectrumTitleColumn(*c) + 31, 4);
+  };
+  rig.spectrum.spectrumTable[3].stepHits = 2;
+  rig.spectrum.spectrumTable[5].stepLevel = 7;
+  rig.spectrum.spectrumTable[5].stepHits = 4;
+  rig.scan.signalLevel = 9;
+  spectrumReading(rig.env, false);
+  EXPECT_EQ(title(), " 9  ");
+  handleScanKey(rig.env, key::kBackspace);
+  handleRangeKey(rig.env, key::kBackspace);
+  EXPECT_EQ(title(), " 2  ") << "hits of step 3";
+
+  handleScanKey(rig.env, ' ');
+  ASSERT_TRUE(rig.scan.paused);
+  for (int i = 0; i < 2; ++i) {
+    handleRangeKey(rig.env, key::kUp);
+  }
+  EXPECT_EQ(rig.scan.stepIndex, 5);
+  EXPECT_EQ(rig.sh().screen.at(kChartAxisRow, 5 + kChartFirstColumn).ch, 23)
+      << "the cursor mark under step 5";
+  EXPECT_EQ(title(), " 4  ");
+  handleRangeKey(rig.env, key::kDown);
+  EXPECT_EQ(rig.sh().screen.at(kChartAxisRow, 4 + kChartFirstColumn).ch, 23);
+  EXPECT_EQ(title(), "    ") << "step 4 was never heard";
+}
+
+// "L" on radio kinds 6 and 31 asks whether to erase the step tally in use,
+// where only "Y" erases; other kinds are not asked.
+TEST(ScanKeys, LogModeOnKindsSixAndThirtyOneOffersToEraseTheSpectrum) {
+  struct Case {
+    int kind;
+    const char* keys;
+    bool erased;
+  } cases[] = {
+      {6, "0Y", true}, {31, "0n", false}, {kind::kIcR7100, "0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ScanRig rig(c.kind);
+    rig.display.spectrumTallyInUse = true;
+    rig.spectrum.spectrumTable[5].stepHits = 3;
+    rig.radio.rig.console.type(c.keys);
+    handleScanKey(rig.env, 'L');
+    EXPECT_EQ(rig.radio.rig.console.pending(), 0u);
+    EXPECT_EQ(rig.spectrum.spectrumTable[5].stepHits, c.erased ? 0 : 3);
+    EXPECT_EQ(rig.log.logMode, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tb

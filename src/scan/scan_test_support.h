@@ -101,6 +101,9 @@ struct ScanRig {
   std::vector<double> tunes;
   /// Called at every reading (after the clock moved).
   std::function<void()> onReading;
+  /// Seconds each reading takes; a line or button read asks no radio and
+  /// takes next to nothing.
+  double readingSeconds = kReadingSeconds;
 
   ListenResult reading() {
     ListenResult r;
@@ -108,7 +111,7 @@ struct ScanRig {
       r.keyWaiting = true;
       return r;
     }
-    radio.rig.clock.advance(kReadingSeconds);
+    radio.rig.clock.advance(readingSeconds);
     double f = radio.radio.tuning.frequency;
     readings.push_back(f);
     if (onReading) {

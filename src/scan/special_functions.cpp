@@ -20,10 +20,6 @@ constexpr std::string_view kEntryKeys = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int entryKey(int n) { return kEntryKeys[static_cast<size_t>(n - 1)]; }
 
-int wholeValue(std::string_view text, int low, int high) {
-  return clampToInt(basicVal(text), low, high);
-}
-
 std::string decimalText(int value) { return std::to_string(value); }
 
 std::string onOff(bool on) { return on ? "ON " : "OFF"; }
@@ -177,37 +173,63 @@ std::string bypassForm(std::string_view entry) {
   return formatFrequency(trimRight(entry));
 }
 
+double settingValue(const BypassList& list, int entry) {
+  using namespace bypass_entry;
+  double low = 0, high = 1;
+  switch (entry) {
+    case kIcomSpeed:
+      // Above the slowest pace offered is the slowest one: a radio that
+      // needed more than the fastest keeps the slowest.
+      high = 2;
+      break;
+    case kPriorityRate:
+      high = kMaxPriorityRateSeconds;
+      break;
+    case kContinueAfter:
+      high = kMaxContinueAfterSeconds;
+      break;
+    case kResolution:
+      low = 1;
+      high = kMaxResolution;
+      break;
+    case kSquelchDelay:
+      high = kMaxSquelchDelaySeconds;
+      break;
+    default:
+      break;
+  }
+  return clampNumber(basicVal(list.entries[static_cast<size_t>(entry)]), low,
+                     high);
+}
+
 void loadSettings(BypassList& list, SpecialFunctionsState& state,
                   RadioState& radio) {
   using namespace bypass_entry;
   auto& e = list.entries;
+  // A value the screen could not have stored is held to its range, and its
+  // text says so, so the screen shows what the scan uses.
+  for (int n = kIcomSpeed; n <= kSquelchDelay; ++n) {
+    std::string& text = e[static_cast<size_t>(n)];
+    double held = settingValue(list, n);
+    if (!(basicVal(text) == held)) {
+      bool whole = n != kContinueAfter && n != kSquelchDelay;
+      text = whole ? decimalText(static_cast<int>(held))
+                   : numberText(held).substr(1);
+    }
+  }
   SpecialSettings& s = state.settings;
-  s.icomSpeed = wholeValue(e[kIcomSpeed], 0, 1000);
-  if (s.icomSpeed > 2) {
-    // The slowest setting, and a text that says so: a radio that needed a
-    // slower pace than the fastest keeps the slowest one offered.
-    s.icomSpeed = 2;
-    e[kIcomSpeed] = "2";
-  }
-  int birdie = wholeValue(e[kBirdieLockout], 0, 1000);
-  if (birdie > 1) {
-    birdie = 1;
-    e[kBirdieLockout] = "1";
-  }
-  s.birdieLockout = birdie == 1;
-  s.priorityIntervalSeconds = wholeValue(e[kPriorityRate], 0, 86400);
+  s.icomSpeed = static_cast<int>(settingValue(list, kIcomSpeed));
+  s.birdieLockout = settingValue(list, kBirdieLockout) >= 1;
+  s.priorityIntervalSeconds =
+      static_cast<int>(settingValue(list, kPriorityRate));
   if (s.priorityIntervalSeconds == 0) {
     s.priorityIntervalSeconds = 10;
   }
-  s.continueAfterSeconds = clampNumber(basicVal(e[kContinueAfter]), 0, 86400);
-  s.bypassResolution = wholeValue(e[kResolution], 0, 1000);
-  if (s.bypassResolution < 1) {
-    s.bypassResolution = 1;
-    e[kResolution] = "1";
-  }
-  s.stampOption = wholeValue(e[kStampOption], 0, 1) == 1;
-  s.bypassOption = wholeValue(e[kBypassOption], 0, 1) == 1;
-  s.squelchDelaySeconds = clampNumber(basicVal(e[kSquelchDelay]), 0, 3600);
+  s.continueAfterSeconds = settingValue(list, kContinueAfter);
+  s.bypassResolution = static_cast<int>(settingValue(list, kResolution));
+  s.stampOption = settingValue(list, kStampOption) >= 1;
+  s.bypassOption = settingValue(list, kBypassOption) >= 1;
+  s.squelchDelaySeconds = settingValue(list, kSquelchDelay);
   radio.tuning.icomSpeed = s.icomSpeed;
   radio.detectionMethod = radio.catalogue.detection(radio.radioKind);
 }

@@ -22,6 +22,17 @@ constexpr int kBypassOption = 34;
 constexpr int kSquelchDelay = 35;
 }  // namespace bypass_entry
 
+/// The largest values the special-functions screen lets the user store:
+/// whatever the settings file holds is held to them when it is read.
+constexpr int kMaxPriorityRateSeconds = 999;
+constexpr double kMaxContinueAfterSeconds = 999.999;
+constexpr double kMaxSquelchDelaySeconds = 99.9;
+constexpr int kMaxResolution = 3;
+
+/// The number a setting entry (28..35) stands for, held to the range its
+/// screen allows. Texts that are not numbers read as 0.
+double settingValue(const BypassList& list, int entry);
+
 /// The special-function settings as numbers, read from their texts.
 struct SpecialSettings {
   int icomSpeed = 0;

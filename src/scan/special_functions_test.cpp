@@ -66,6 +66,22 @@ TEST(SpecialSettingsTest, StoredValuesOutOfRangeAreCorrectedInTextAndValue) {
   EXPECT_EQ(state.settings.bypassResolution, 1);
   EXPECT_EQ(list.entries[32], "1");
   EXPECT_DOUBLE_EQ(state.settings.squelchDelaySeconds, 0.5);
+
+  // Times and rates beyond what the screen can store are held to its
+  // limits, and their texts say so.
+  list.entries[30] = "86400";
+  list.entries[31] = "1e9";
+  list.entries[32] = "7";
+  list.entries[35] = "1E9";
+  loadSettings(list, state, radio);
+  EXPECT_EQ(state.settings.priorityIntervalSeconds, 999);
+  EXPECT_EQ(list.entries[30], "999");
+  EXPECT_DOUBLE_EQ(state.settings.continueAfterSeconds, 999.999);
+  EXPECT_EQ(list.entries[31], "999.999");
+  EXPECT_EQ(state.settings.bypassResolution, 3);
+  EXPECT_EQ(list.entries[32], "3");
+  EXPECT_DOUBLE_EQ(state.settings.squelchDelaySeconds, 99.9);
+  EXPECT_EQ(list.entries[35], "99.9");
 }
 
 TEST(BypassListTest,

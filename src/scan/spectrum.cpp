@@ -88,7 +88,7 @@ void drawColumn(SpectrumContext& c, int s, int height, bool active) {
 void drawTitleValue(SpectrumContext& c) {
   Shell& sh = c.sh;
   int col = spectrumTitleColumn(c) + kTitleValueOffset;
-  int v = c.display.lastValue;
+  int v = stepValue(c, c.display.titleStep);
   sh.screen.printAt(8, col,
                     v == 0 ? std::string(4, ' ') : padTo(numberText(v), 4),
                     sh.boxAttr());
@@ -176,6 +176,10 @@ void countHit(SpectrumContext& c, int record, int stepIndex, int signalLevel) {
   }
   if (c.file.recordCount == 0) {
     record = stepIndex;
+  } else if (record < 1) {
+    // Nothing was logged and no record was visited: slot 0 is the logging
+    // template, not a record, and the hit is nobody's.
+    return;
   }
   // Steps beyond the per-record table have no history of their own.
   if (record < 0 || record >= kTallySlots) {
@@ -203,13 +207,12 @@ void updateSpectrumCell(SpectrumContext& c, int stepIndex, int signalLevel,
   }
   SpectrumDisplay& d = c.display;
   int height = level;
-  d.lastValue = level;
+  d.titleStep = stepIndex;
   if (d.spectrumView == 1) {
     if (t.stepHits / std::max(1, d.hitsScale) > 10) {
       ++d.hitsScale;
     }
     height = hitsHeight(c, t.stepHits);
-    d.lastValue = t.stepHits;
   }
   drawColumn(c, stepIndex, height, active);
   drawTitleValue(c);

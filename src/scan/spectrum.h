@@ -34,8 +34,9 @@ struct SpectrumDisplay {
   int hitsScale = 1;
   /// The per-record tally is cleared at the next redraw.
   bool historyErasePending = false;
-  /// The value of the step last updated, shown in the title.
-  int lastValue = 0;
+  /// The step whose value the title shows (the one last updated; -1
+  /// none): its level or its hits, as the view says.
+  int titleStep = -1;
   /// The step under the cursor mark, and the column the mark was drawn in.
   int cursorStep = -1;
   int cursorColumn = 0;
@@ -66,7 +67,9 @@ struct SpectrumContext {
 bool isSpectrumKind(int radioKind);
 
 /// A hit was logged to `record`: the step and record tallies count it.
-/// Marks the tallies as changed. A record counts at most 75 hits.
+/// Marks the tallies as changed. A record counts at most 75 hits; with
+/// records in the file, a record below 1 (nothing logged) counts only the
+/// step, and with none the step's own slot is the record.
 void countHit(SpectrumContext& c, int record, int stepIndex, int signalLevel);
 
 /// A confirmed reading on a step: its level is kept and its column redrawn

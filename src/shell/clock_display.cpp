@@ -50,15 +50,38 @@ std::string clockText(const ClockState& clock, int hour, int minute,
   return hourText + text.substr(2) + suffix;
 }
 
+namespace {
+
+constexpr int kClockWidth = 15;
+
+/// A window opened over the clock's screen covers where it is drawn.
+bool clockCovered(const Shell& sh, int row, int column) {
+  for (size_t i = sh.clock.windowsBelow; i < sh.windows.size(); ++i) {
+    const WindowEntry& w = sh.windows[i];
+    if (row >= w.savedTop && row < w.savedTop + w.savedRows &&
+        column < w.savedLeft + w.savedCols &&
+        column + kClockWidth > w.savedLeft) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void placeClockOnTop(Shell& sh) { sh.clock.windowsBelow = sh.windows.size(); }
+
 void showClock(Shell& sh, bool fromKeyWait) {
-  if (sh.clock.suppressed) {
+  const int row = sh.clock.clockRow + 1;
+  const int column = 71 - sh.clock.clockColumnOffset;
+  if (sh.clock.suppressed || clockCovered(sh, row, column)) {
     return;
   }
   LocalTime lt = toLocalTime(sh.now());
   uint8_t attr = fromKeyWait
                      ? sh.currentAttr()
                      : colourAttribute(sh.clock.clockFg, sh.clock.clockBg);
-  sh.screen.printAt(sh.clock.clockRow + 1, 71 - sh.clock.clockColumnOffset,
+  sh.screen.printAt(row, column,
                     clockText(sh.clock, lt.hour, lt.minute, lt.second), attr);
 }
 

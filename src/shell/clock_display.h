@@ -18,8 +18,12 @@ std::string clockText(const ClockState& clock, int hour, int minute,
 
 /// Draws the clock once at row clockRow + 1, column 71 - clockColumnOffset:
 /// in the current colours when called from the key wait, otherwise in the
-/// clock colours. Nothing while a scan display has it suppressed.
+/// clock colours. Nothing while a scan display has it suppressed, nor while
+/// a window opened after the clock was placed covers it.
 void showClock(Shell& sh, bool fromKeyWait);
+/// The screen that places the clock draws it over the windows open now
+/// (its own); windows opened later hide it where they cover it.
+void placeClockOnTop(Shell& sh);
 
 /// Date "MM-DD-YYYY" and time "HH:MM:SS" of the program's time.
 std::string dateText(Shell& sh);

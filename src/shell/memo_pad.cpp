@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
+#include "shell/clock_display.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
 #include "shell/windows.h"
@@ -92,9 +93,12 @@ void memoPad(Shell& sh, const std::string& fileStem) {
   int savedF5 = sh.functionKeys[5];
   sh.functionKeys[5] = 27;
   int savedClockRow = sh.clock.clockRow;
+  const size_t savedBelow = sh.clock.windowsBelow;
   sh.clock.clockRow = 1;
 
   openWindow(sh, 0, 2, 24, 3, 79, true);
+  // The clock sits on the pad's top line.
+  placeClockOnTop(sh);
   int offset = 0, screenLine = 0, startCol = 1;
   auto redraw = [&] {
     drawMemo(sh, lines, offset);
@@ -144,6 +148,7 @@ void memoPad(Shell& sh, const std::string& fileStem) {
   req.autoFinish = false;
   req.editorMode = false;
   sh.clock.clockRow = savedClockRow;
+  sh.clock.windowsBelow = savedBelow;
   sh.functionKeys[5] = savedF5;
   closeWindow(sh);
   writeFileAtomic(path, serializeMemo(lines));

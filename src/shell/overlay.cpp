@@ -1,6 +1,7 @@
 #include "shell/overlay.h"
 
 #include "platform/dos_path.h"
+#include "shell/clock_display.h"
 #include "shell/format.h"
 #include "shell/keys.h"
 #include "shell/windows.h"
@@ -160,8 +161,11 @@ std::array<std::string, 7> renderLargeLines(const Overlay& ov,
 
 void showHelp(Shell& sh, int page) {
   int savedRow = sh.clock.clockRow;
+  const size_t savedBelow = sh.clock.windowsBelow;
   sh.clock.clockRow = 1;
   openWindow(sh, 0, 2, 24, 3, 79, true);
+  // The clock sits on the viewer's top line.
+  placeClockOnTop(sh);
   int highlight = sh.colours.boxFg == 15 ? 14 : 15;
   const std::vector<std::string>* lines =
       (page >= 0 && page < 3) ? &sh.overlay.helpPages[page] : nullptr;
@@ -197,6 +201,7 @@ void showHelp(Shell& sh, int page) {
   }
   sh.lastKey.clear();
   sh.clock.clockRow = savedRow;
+  sh.clock.windowsBelow = savedBelow;
   closeWindow(sh);
 }
 

@@ -171,6 +171,9 @@ PromptEsc askPrompt(Shell& sh, PromptData& d, int code) {
         if (d.inTerminal) {
           return PromptEsc::kBackToTerminal;
         }
+        if (d.escCancels) {
+          return PromptEsc::kCancelled;
+        }
         closeWindows(sh, 5);
         throw RestartRequest();
       }

@@ -34,6 +34,9 @@ struct PromptData {
   bool allowZeroIncrement = false;  ///< one-shot, set by the record editor
   bool promptAbort = false;
   bool inTerminal = false;  ///< Esc at codes 0..5 goes back to the terminal
+  /// Esc at codes 0..5 only cancels the prompt (a key of a running scan
+  /// asks it, and the scan goes on).
+  bool escCancels = false;
   bool afterIncrementedFile = false;  ///< code 99 defaults to "N" once
   std::string modeKey;                ///< code 9: the mode menu key offered
   /// Sets the current frequency from scanLow (the scan set-up's job).
@@ -44,15 +47,15 @@ struct PromptData {
 };
 
 /// What Esc at a standard prompt asks of the caller.
-enum class PromptEsc { kNone, kAbort, kBackToTerminal };
+enum class PromptEsc { kNone, kAbort, kBackToTerminal, kCancelled };
 
 /// Asks the standard prompt `code` (frequency, range, increment, offset,
 /// yes/no and radio-slot prompts). The answer is in fieldResult; codes that
 /// own a value store it in `data`. Esc at codes 0..5 outside the terminal
-/// closes five windows and throws RestartRequest; at 17, 41, 42, 43 it sets
-/// promptAbort; at the logging prompts 6, 7 and 8 it leaves the Esc
-/// character in fieldResult for the caller to act on. Returns
-/// at once while promptAbort is set.
+/// and without escCancels closes five windows and throws RestartRequest; at 17,
+/// 41, 42, 43 it sets promptAbort; at the logging prompts 6, 7 and 8 it leaves
+/// the Esc character in fieldResult for the caller to act on. Returns at once
+/// while promptAbort is set.
 PromptEsc askPrompt(Shell& sh, PromptData& data, int code);
 
 }  // namespace tb

@@ -97,6 +97,10 @@ struct ClockState {
   double correction = 0;
   /// Set by a scan screen to keep the clock off its quick or large display.
   bool suppressed = false;
+  /// Windows that were open when the clock was placed: the clock belongs on
+  /// top of them. A window opened later that covers the clock hides it,
+  /// rather than the clock writing over the window.
+  size_t windowsBelow = 0;
   /// One-shot: the next timedWait does not update the clock.
   bool skipOnce = false;
 };

@@ -291,6 +291,9 @@ std::optional<KenwoodReply> KenwoodQuery(Shell& sh, RadioState& radio,
   std::string request = requestFor(radio, kind);
   while (true) {
     guarded(sh, [&] { SendBytes(sh, radio, request); });
+    // A radio that does not answer is asked again and again until a key
+    // is pressed: the user sees the screen that asks, not the one before.
+    sh.present();
     pause(sh, 0.2);
     if (keyWaiting(sh)) {
       return std::nullopt;
