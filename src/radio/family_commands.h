@@ -52,5 +52,6 @@ FamilyCommands nrdCommands();
 FamilyCommands drakeCommands();
 FamilyCommands aor2500Commands();
 FamilyCommands optoScanCommands();
+FamilyCommands rigctldCommands();
 
 }  // namespace tb

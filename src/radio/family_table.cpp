@@ -21,6 +21,7 @@ std::array<FamilyCommands, kProtocolFamilies> buildTable() {
   set(ProtocolFamily::kDrake, drakeCommands());
   set(ProtocolFamily::kAor2500, aor2500Commands());
   set(ProtocolFamily::kOptoScan, optoScanCommands());
+  set(ProtocolFamily::kRigctld, rigctldCommands());
   return table;
 }
 

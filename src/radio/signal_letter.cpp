@@ -12,6 +12,7 @@
 #include "radio/families/nrd/nrd.h"
 #include "radio/families/optoscan/opto_tones.h"
 #include "radio/families/optoscan/optoscan.h"
+#include "radio/families/rigctld/rigctld.h"
 #include "radio/radio_link.h"
 #include "radio/signal_replies.h"
 #include "shell/keys.h"
@@ -340,6 +341,9 @@ void listenByKind(Shell& sh, RadioState& radio) {
     case 32:
     case 34:
       YaesuStatusQuery(sh, radio);
+      break;
+    case kind::kNetwork:
+      rigctldListen(sh, radio);
       break;
     default:
       if (k == 7 || (k >= 13 && k <= 30)) {

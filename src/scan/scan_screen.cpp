@@ -6,6 +6,7 @@
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/function_keypad.h"
 #include "radio/tuning.h"
+#include "scan/net_panel.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
 #include "shell/format.h"
@@ -40,13 +41,19 @@ void frame(Shell& sh, int top, int bottom, int left, int right, uint8_t attr,
 bool isRecordScan(const ScanEnv& env) { return env.scan.scanKind == 1; }
 
 bool kindHasSignalBox(int k) {
-  return k == 1 || k == 3 || (k >= 5 && k <= 32) || k == 34;
+  return k == 1 || k == 3 || (k >= 5 && k <= 32) || k == 34 ||
+         k == kind::kNetwork;
 }
 
 bool reportsStrength(const ScanEnv& env) {
   int k = env.radio.radioKind;
   // The Kenwood kind covers several models; which have an S-meter query is
   // the listening code's business, so the ruler is shown for all of them.
+  if (k == kind::kNetwork) {
+    // Only the S-meter method compares with the threshold; the others
+    // leave the decision to the radio's squelch.
+    return env.radio.families.rigctld.listening == NetListening::kStrength;
+  }
   return k == kind::kKenwood || k == 10 || k == 32 || k == 34;
 }
 
@@ -79,9 +86,11 @@ std::string scanNameLine(const ScanEnv& env) {
   std::string header = "Kestrel Receiver/Transceiver ";
   std::string line(kPanelWidth - header.size(), ' ');
   line += header;
-  std::string name =
-      padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
-  line.replace(2, 22, name);
+  // Names are 22 characters wide; a longer one (the network radio's) takes
+  // from the blanks before the header.
+  std::string name = radioDisplayName(env.radio, env.radio.radioKind);
+  size_t width = std::clamp<size_t>(name.size(), 22, line.size() - 3);
+  line.replace(2, width, padTo(name, width).substr(0, width));
   return line;
 }
 
@@ -120,6 +129,7 @@ void drawScanScreen(ScanEnv& env) {
     s.printAt(17, 33, "DTMF Touch Tones", readout);
     drawOptoPanel(env);
   }
+  drawNetPanel(env);
   frame(sh, 15, 17, 57, 72, caseAttr, false);
   s.fillRegion(15, 64, 2, 5, ' ', smallAttr);
   s.printAt(17, 58, "Increment Mhz", caseAttr);
@@ -581,6 +591,7 @@ void installScanDisplay(ScanEnv& env) {
   l.showSignalBar = [e](int level) { drawSignalBar(*e, level); };
   l.refreshThresholdScale = [e] { drawThresholdRuler(*e); };
   installOptoPanel(env);
+  installNetPanel(env);
 }
 
 void removeScanDisplay(ScanEnv& env) {
@@ -592,6 +603,7 @@ void removeScanDisplay(ScanEnv& env) {
   env.radio.listen.hooks.showSignalBar = nullptr;
   env.radio.listen.hooks.refreshThresholdScale = nullptr;
   removeOptoPanel(env);
+  removeNetPanel(env);
   env.radio.display.compactLayout = false;
   env.radio.display.layoutStep = 0;
 }
