@@ -46,8 +46,12 @@ Answer exchange(Shell& sh, RadioState& radio, std::string_view line,
   }
   SerialLink& link = *radio.link.serial;
   if (!link.isOpen()) {
-    // The send connects again: the server's mode is not known any more.
+    // A retry after a dropped connection: connect again, and ask afresh
+    // how the server listens (it may be another program now); its mode is
+    // not known any more.
+    link.open(link.device(), link.portSpec(), link.direction());
     st.modeSent.clear();
+    probeNetListening(sh, radio);
   } else if (link.waiting() > 0) {
     // Anything left over answers an earlier command, not this one.
     link.readAll();
