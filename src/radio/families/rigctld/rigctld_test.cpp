@@ -316,14 +316,14 @@ TEST(RigctldFamilyTest, SilentServerAndGarbageDropTheLinkAndARetryReconnects) {
             errc::kDeviceUnavailable);
   EXPECT_NEAR(n.rig.rig.clock.now() - before, kReplyTimeout, 0.1);
   EXPECT_FALSE(radioLinkOpen(n.radio()));
-  // The retry connects again and sends the mode again, as the server's
-  // state is not known after a reconnect.
+  // The retry connects again, asks how the server listens and sends the
+  // mode again, as the server's state is not known after a reconnect.
   n.server.silent = false;
   n.server.fresh();
   int opens = n.rig.port->opens;
   TuneRadio(n.sh(), n.radio(), 145.5);
   EXPECT_EQ(n.rig.port->opens, opens + 1);
-  EXPECT_EQ(n.server.fresh(), "F 145500000|M FM 0");
+  EXPECT_EQ(n.server.fresh(), "l STRENGTH|\\get_dcd|F 145500000|M FM 0");
 
   n.server.answers["F 146000000"] = std::string(400, 'x');
   EXPECT_EQ(failureCode([&] { TuneRadio(n.sh(), n.radio(), 146.0); }),
