@@ -239,7 +239,7 @@ std::string_view netListeningText(NetListening listening) {
     case NetListening::kUnknown:
       break;
   }
-  return "Not connected";
+  return "Not connected yet";
 }
 
 void rigctldListen(Shell& sh, RadioState& radio) {
