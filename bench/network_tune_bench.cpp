@@ -65,8 +65,8 @@ double rigctlSeconds(const std::string& address, int tunes) {
     std::fprintf(f, "F %d\n", 145000000 + 12500 * (i % 800));
   }
   std::fclose(f);
-  std::string command = "rigctl -m 2 -r " + address + " - < " + file +
-                        " > /dev/null 2>&1";
+  std::string command =
+      "rigctl -m 2 -r " + address + " - < " + file + " > /dev/null 2>&1";
   double start = now();
   int status = std::system(command.c_str());
   double seconds = now() - start;
@@ -115,9 +115,10 @@ int main(int argc, char** argv) {
   double theirRate = tunes / std::max(1e-6, theirs - startUp);
   std::printf("tunes: %d against rigctld -m 1 on %s\n", tunes, address.c_str());
   std::printf("tunebox network radio: %8.0f tunes/s (%.3f s)\n", ourRate, ours);
-  std::printf("rigctl -m 2:           %8.0f tunes/s (%.3f s, start-up %.3f s "
-              "taken off)\n",
-              theirRate, theirs, startUp);
+  std::printf(
+      "rigctl -m 2:           %8.0f tunes/s (%.3f s, start-up %.3f s "
+      "taken off)\n",
+      theirRate, theirs, startUp);
   std::printf("ratio tunebox/rigctl:  %8.2f\n", ourRate / theirRate);
   return 0;
 }

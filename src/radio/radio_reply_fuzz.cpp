@@ -9,14 +9,15 @@
 #include "radio/families/aor2500/aor2500_memory.h"
 #include "radio/families/aor3000/ar3000_memory.h"
 #include "radio/families/drake/drake_memory.h"
-#include "radio/framing.h"
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/families/kenwood/kenwood_memory.h"
 #include "radio/families/nrd/nrd_memory.h"
 #include "radio/families/optoscan/opto_tones.h"
 #include "radio/families/optoscan/optoscan.h"
-#include "radio/signal_replies.h"
+#include "radio/families/rigctld/rigctld_protocol.h"
 #include "radio/families/yaesu/yaesu_memory.h"
+#include "radio/framing.h"
+#include "radio/signal_replies.h"
 
 namespace {
 
@@ -179,5 +180,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)tb::parsePortSpec(bytes);
   (void)tb::parseHexBytes(bytes);
+  // A network radio's answer stream: lines stay bounded, numbers and
+  // levels stay in range.
+  tb::RigctldLines lines;
+  lines.feed(bytes);
+  for (const std::string& line : lines.lines()) {
+    if (line.size() > tb::kLongestRigctldLine) {
+      std::abort();
+    }
+    (void)tb::rprtCode(line);
+    (void)tb::modeCodeOfRigctldName(line);
+    if (auto v = tb::rigctldNumber(line)) {
+      int a = tb::levelOfStrengthDb(*v);
+      int b = tb::levelOfDbfs(*v);
+      if (a < 0 || a > 16 || b < 0 || b > 16) {
+        std::abort();
+      }
+    }
+  }
+  if (auto hz = tb::hzOfFrequencyText(bytes)) {
+    if (tb::frequencyTextOfHz(*hz).size() != 10) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -40,9 +40,8 @@ void editNetworkAddress(Shell& sh, ErrorState& errors, ConfigRecord& config) {
     // Addresses differ in length: typing starts a new one rather than
     // overwriting the old one character by character.
     sh.field.entryMode = 1;
-    std::string answer =
-        editPort(sh, "Set NETWORK Radio - Example- localhost:4532 ", address,
-                 false);
+    std::string answer = editPort(
+        sh, "Set NETWORK Radio - Example- localhost:4532 ", address, false);
     if (escaped(answer)) {
       return;
     }
