@@ -111,7 +111,7 @@ class RigctldEmulator : public LineEmulator {
     if (raw <= 120) {
       return raw * 54 / 120 - 54;
     }
-    return (raw - 120) * 60 / 121;
+    return ((raw - 120) * 60 + 60) / 121;  // to the nearest dB
   }
 
   std::string error(int hamlibCode) const {
