@@ -8,6 +8,7 @@
 #include "files/frequency_file.h"
 #include "platform/memory_report.h"
 #include "radio/detection.h"
+#include "radio/radio_link.h"
 #include "shell/child_program.h"
 #include "shell/clock_display.h"
 #include "shell/colour_setup.h"
@@ -197,8 +198,11 @@ std::vector<std::string> mainMenuLines(App& app) {
   lines.push_back("< C >    Quick Term Communication Program ");
   lines.push_back("< E >    Exit");
   lines.push_back("< F >    Special Functions Menu");
-  lines.push_back("< G >    Interface Parameters=" +
-                  cfg.radioPortSpec.substr(0, 35));
+  // The network radio's interface is its server's address.
+  std::string port = app.radio.radioKind == kind::kNetwork
+                         ? "tcp:" + networkRadioAddress(app.radio, cfg)
+                         : cfg.radioPortSpec;
+  lines.push_back("< G >    Interface Parameters=" + port.substr(0, 35));
   std::string quoted = "\"" + lastChars(file.fileStem, 8) + "\"";
   if (file.fileFormat == FileFormat::kRandom) {
     lines.push_back("< H >    RANDOM File Selected " + quoted + "**");

@@ -55,6 +55,8 @@ constexpr std::array<KindRow, kRadioKinds> kKinds = {{
     {F::kYaesu, "Yaesu FRG-100", "4800,N,8,2", 0, 52},
     {F::kNone, "", "4800,N,8,2", 0, 26},
     {F::kYaesu, "Yaesu FT-840", "4800,N,8,2", 0, 52},
+    // Its "serial settings" are the server's address.
+    {F::kRigctld, "Network radio (rigctld)", "localhost:4532", 0, 0},
 }};
 
 // Blanks before each mode's name next to a tuned frequency, codes 16..33
@@ -116,6 +118,9 @@ constexpr E kMenuYaesuNew[] = {{kLblLsb, 16},     {kLblUsb, 17}, {kLblAm, 27},
                                {kLblAmN, 20},     {kLblFm, 26},  {kLblCw, 25},
                                {kLblCwNarrow, 33}};
 constexpr E kMenuPlaceholder[] = {{kLblAm, 27}, {kLblFm, 26}, {kLblFmN, 22}};
+constexpr E kMenuNetwork[] = {{kLblLsb, 16}, {kLblUsb, 17}, {kLblCw, 25},
+                              {kLblAm, 27},  {kLblFm, 26},  {kLblFmW, 23},
+                              {kLblRtty, 28}};
 
 constexpr std::array<ModeMenu, kRadioKinds> kMenus = {
     ModeMenu(kMenuYaesuA),   ModeMenu(kMenuYaesuA),
@@ -135,7 +140,7 @@ constexpr std::array<ModeMenu, kRadioKinds> kMenus = {
     ModeMenu(kMenu781),      ModeMenu(kMenuIcom),
     ModeMenu(kMenuIcom),     ModeMenu(kMenuIcom),
     ModeMenu(kMenuYaesuNew), ModeMenu(kMenuPlaceholder),
-    ModeMenu(kMenuYaesuNew),
+    ModeMenu(kMenuYaesuNew), ModeMenu(kMenuNetwork),
 };
 
 bool inList(int kind, std::initializer_list<int> kinds) {

@@ -7,8 +7,8 @@
 
 namespace tb {
 
-/// Number of radio kinds (0..34).
-constexpr int kRadioKinds = 35;
+/// Number of radio kinds (0..35).
+constexpr int kRadioKinds = 36;
 
 /// Kinds with a special meaning somewhere in the program.
 namespace kind {
@@ -27,6 +27,8 @@ constexpr int kSlotT = 29;
 constexpr int kProgrammable = 30;
 constexpr int kDemo = 31;
 constexpr int kPlaceholder = 33;
+/// A radio or SDR program reached over TCP with the rigctld protocol.
+constexpr int kNetwork = 35;
 }  // namespace kind
 
 /// The command set a kind speaks; every radio operation dispatches on it.
@@ -40,11 +42,12 @@ enum class ProtocolFamily {
   kOptoScan,
   kIcom,
   kSimulated,
+  kRigctld,
   kNone,
 };
-constexpr int kProtocolFamilies = 10;
+constexpr int kProtocolFamilies = 11;
 
-/// Family of a kind; kNone outside 0..34.
+/// Family of a kind; kNone outside 0..35.
 ProtocolFamily familyOf(int kind);
 
 /// Mode codes stored in records and sent to radios (16..33).
@@ -101,11 +104,11 @@ ModeMenu modeMenu(int kind);
 /// The selection keys, one per kind; "-" marks a kind without its own key
 /// except for kind 14, the first "-".
 inline constexpr std::string_view kRadioKeyMap =
-    "123A490CDEB5FN-8---PKLMRQSO-STUV6-7";
+    "123A490CDEB5FN-8---PKLMRQSO-STUV6-7W";
 /// Kinds in the order of the selection screen: two digits per position.
 inline constexpr std::string_view kRadioPositionCodes =
     "00 01 02 04 11 32 34 15 05 06 03 10 07 08 09 12 33 33 33 33 20 21 22 13 "
-    "26 19 24 23 25 29 30 31     ";
+    "26 19 24 23 25 29 30 31 35    ";
 /// Key shown beside each screen position.
 inline constexpr std::string_view kRadioPositionKeys =
     "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -115,7 +118,7 @@ inline constexpr std::string_view kRadioPositionKeys =
 int kindForKey(char key);
 /// The key that selects a kind, or 0 when the kind has none of its own.
 char selectionKey(int kind);
-/// The kind shown at screen position 1..35.
+/// The kind shown at screen position 1..35 (33 is the network radio).
 int kindAtPosition(int position);
 
 /// Everything known per kind. Filled with the shipped values; the
@@ -142,7 +145,7 @@ struct RadioCatalogue {
 /// Shipped default serial settings of a kind ("1200,N,8,1").
 std::string_view defaultSerialSettings(int kind);
 
-/// True for 0..34.
+/// True for 0..35.
 inline bool validKind(int kind) { return kind >= 0 && kind < kRadioKinds; }
 
 /// Kinds whose mode is handled by the CI-V rule of the tuning operation

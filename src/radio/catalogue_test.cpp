@@ -18,7 +18,8 @@ TEST(CatalogueTest, FamiliesFollowTheKindTable) {
       {F::kIcom,
        {13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
       {F::kSimulated, {31}},
-      {F::kNone, {33, -1, 35}},
+      {F::kRigctld, {35}},
+      {F::kNone, {33, -1, 36}},
   };
   int counted = 0;
   for (const auto& [family, kinds] : families) {
@@ -104,7 +105,10 @@ TEST(CatalogueTest, PositionCodes) {
   }
   EXPECT_EQ(kindAtPosition(21), 20);
   EXPECT_EQ(kindAtPosition(32), 31);
-  EXPECT_EQ(kindAtPosition(33), 0);
+  // The network radio came after the two columns, on key W.
+  EXPECT_EQ(kindAtPosition(33), kind::kNetwork);
+  EXPECT_EQ(kindForKey('W'), kind::kNetwork);
+  EXPECT_EQ(kindAtPosition(34), 0);
   EXPECT_EQ(kindAtPosition(0), 0);
   EXPECT_EQ(kindAtPosition(99), 0);
 }

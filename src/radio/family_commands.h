@@ -68,5 +68,6 @@ FamilyCommands nrdCommands();
 FamilyCommands drakeCommands();
 FamilyCommands aor2500Commands();
 FamilyCommands optoScanCommands();
+FamilyCommands rigctldCommands();
 
 }  // namespace tb

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "radio/families/rigctld/rigctld_state.h"
+
 namespace tb {
 
 /// Per-record tuning extras: taken from the record being tuned or set on the
@@ -126,6 +128,7 @@ struct FamilyState {
   DrakeState drake;
   Aor2500State aor2500;
   OptoScanState opto;
+  RigctldState rigctld;
 };
 
 }  // namespace tb

@@ -32,6 +32,7 @@ std::array<FamilyCommands, kProtocolFamilies> buildTable() {
   set(ProtocolFamily::kAor2500, aor2500Commands());
   set(ProtocolFamily::kOptoScan, optoScanCommands());
   set(ProtocolFamily::kSimulated, simulatedCommands());
+  set(ProtocolFamily::kRigctld, rigctldCommands());
   return table;
 }
 

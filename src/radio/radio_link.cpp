@@ -47,7 +47,40 @@ void afterOpen(Shell& sh, RadioState& radio) {
   }
 }
 
+/// The network radio's connection: no line settings, no handshake lines;
+/// the server is opened by address and asked how it listens.
+void openNetworkLink(Shell& sh, RadioState& radio, const std::string& address) {
+  RadioLink& link = radio.link;
+  link.openString = "tcp:" + address;
+  PortSpec spec;
+  spec.settings.baud = 0;  // no wire time: the socket takes lines at once
+  spec.options.raiseRts = false;
+  spec.options.ctsTimeoutMs = 0;
+  spec.options.dsrTimeoutMs = 0;
+  spec.options.cdTimeoutMs = 0;
+  auto serial =
+      std::make_unique<SerialLink>(link.makeNetPort(), sh.platform.clock);
+  serial->open(address, spec, PortDirection::kReadWrite, keyCheckFor(sh));
+  link.serial = std::move(serial);
+  afterOpen(sh, radio);
+}
+
 }  // namespace
+
+std::string networkRadioAddress(const RadioState& radio,
+                                const ConfigRecord& config) {
+  std::string_view spec = config.radioPortSpec;
+  int com = spec.size() >= 4 && spec[3] == '2' ? 2 : 1;
+  const std::string& device = radio.link.comPorts.device(com);
+  if (isTcpDevice(device)) {
+    return device.substr(4);
+  }
+  if (kind::kNetwork < static_cast<int>(config.serialSettings.size()) &&
+      !config.serialSettings[kind::kNetwork].empty()) {
+    return config.serialSettings[kind::kNetwork];
+  }
+  return std::string(radio.catalogue.serial(kind::kNetwork));
+}
 
 std::string_view linkOptionsFor(int kind) {
   switch (kind) {
@@ -86,6 +119,10 @@ void OpenRadioLink(Shell& sh, RadioState& radio, ConfigRecord& config) {
   if (!kindHasLink(k)) {
     return;
   }
+  if (k == kind::kNetwork) {
+    openNetworkLink(sh, radio, networkRadioAddress(radio, config));
+    return;
+  }
   link.openString = config.radioPortSpec + std::string(linkOptionsFor(k));
   std::string why;
   auto portSpec = parsePortSpec(link.openString, &why);
@@ -107,6 +144,12 @@ void ReopenRadioLink(Shell& sh, RadioState& radio) {
   CloseRadioLink(radio);
   int k = radio.radioKind;
   if (!kindHasLink(k) || link.openString.empty()) {
+    return;
+  }
+  if (k == kind::kNetwork) {
+    if (isTcpDevice(link.openString)) {
+      openNetworkLink(sh, radio, link.openString.substr(4));
+    }
     return;
   }
   std::string why;

@@ -44,6 +44,11 @@ void ReopenRadioLink(Shell& sh, RadioState& radio);
 /// start sequence. Throws like OpenRadioLink.
 void OpenRadioLinkForMemories(Shell& sh, RadioState& radio,
                               ConfigRecord& config);
+/// The server address ("HOST:PORT") the network radio connects to: the
+/// COM port of the radio port string when the command line made it
+/// "tcp:HOST:PORT", else the address stored for the kind.
+std::string networkRadioAddress(const RadioState& radio,
+                                const ConfigRecord& config);
 /// Closes the link (the main menu does this whenever it is shown).
 void CloseRadioLink(RadioState& radio);
 /// True while the link is open.

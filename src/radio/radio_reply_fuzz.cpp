@@ -22,6 +22,7 @@
 #include "radio/families/optoscan/optoscan.h"
 #include "radio/families/optoscan/optoscan_listen.h"
 #include "radio/families/yaesu/yaesu_listen.h"
+#include "radio/families/rigctld/rigctld_protocol.h"
 #include "radio/families/yaesu/yaesu_memory.h"
 #include "radio/framing.h"
 #include "radio/signal_replies.h"
@@ -187,5 +188,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)tb::parsePortSpec(bytes);
   (void)tb::parseHexBytes(bytes);
+  // A network radio's answer stream: lines stay bounded, numbers and
+  // levels stay in range.
+  tb::RigctldLines lines;
+  lines.feed(bytes);
+  for (const std::string& line : lines.lines()) {
+    if (line.size() > tb::kLongestRigctldLine) {
+      std::abort();
+    }
+    (void)tb::rprtCode(line);
+    (void)tb::modeCodeOfRigctldName(line);
+    if (auto v = tb::rigctldNumber(line)) {
+      int a = tb::levelOfStrengthDb(*v);
+      int b = tb::levelOfDbfs(*v);
+      if (a < 0 || a > 16 || b < 0 || b > 16) {
+        std::abort();
+      }
+    }
+  }
+  if (auto hz = tb::hzOfFrequencyText(bytes)) {
+    if (tb::frequencyTextOfHz(*hz).size() != 10) {
+      std::abort();
+    }
+  }
   return 0;
 }

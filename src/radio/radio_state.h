@@ -10,6 +10,7 @@
 
 #include "platform/serial_link.h"
 #include "platform/serial_port.h"
+#include "platform/tcp_port.h"
 #include "radio/catalogue.h"
 #include "radio/family_state.h"
 #include "radio/keypad_state.h"
@@ -38,6 +39,9 @@ struct RadioLink {
   /// Makes the port a link opens: the termios port normally, a fake in
   /// tests.
   std::function<std::unique_ptr<SerialPort>()> makePort = makeTermiosSerialPort;
+  /// Makes the connection of the network radio: TCP normally, a fake in
+  /// tests.
+  std::function<std::unique_ptr<SerialPort>()> makeNetPort = makeTcpPort;
   /// The open link (null while closed).
   std::unique_ptr<SerialLink> serial;
   /// The port string of the last open, with the kind's options
@@ -119,6 +123,8 @@ struct TuneHooks {
   std::function<void()> redrawKeypad;
   /// The scan screen is drawn again (after the Drake hand-back).
   std::function<void()> redrawScanScreen;
+  /// A network radio refused a command: shows why, without stopping.
+  std::function<void(const std::string& note)> showRadioNote;
 };
 
 /// Everything the radio subsystem keeps: the catalogue, the current kind

@@ -41,6 +41,8 @@ struct RadioRig {
       seen = 0;
       return std::unique_ptr<SerialPort>(std::move(p));
     };
+    // The network radio's connection is a fake port as well.
+    radio.link.makeNetPort = radio.link.makePort;
     radio.link.comPorts.com1 = "/dev/fake1";
     radio.link.comPorts.com2 = "/dev/fake2";
   }

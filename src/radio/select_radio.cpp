@@ -41,6 +41,11 @@ void drawSelection(Shell& sh, RadioState& radio) {
     }
   }
   printAt(sh, 21, 50, "V - DUAL Icom Scanning  ");
+  // The network radio came after the two columns were full.
+  int network = kindAtPosition(33);
+  printAt(sh, 22, 12,
+          std::string(1, kRadioPositionKeys[32]) + " - " +
+              std::string(radio.catalogue.name(network)));
 }
 
 /// One prompt of the standard set; the answer, or nothing after Esc.
@@ -215,6 +220,11 @@ void selectRadioKind(RadioState& radio, ConfigRecord& config, int kind) {
 
 void applyRadioKind(RadioState& radio, ConfigRecord& config, int kind) {
   selectRadioKind(radio, config, kind);
+  // The network radio's settings are an address, not line settings: the
+  // port string stays as it is for the serial radios.
+  if (kind == kind::kNetwork) {
+    return;
+  }
   config.radioPortSpec = withSerialSettings(
       config.radioPortSpec, serialSettingsFor(radio, config, kind));
 }

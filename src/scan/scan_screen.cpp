@@ -6,6 +6,7 @@
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/function_keypad.h"
 #include "radio/tuning.h"
+#include "scan/net_panel.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
 #include "shell/format.h"
@@ -40,7 +41,8 @@ void frame(Shell& sh, int top, int bottom, int left, int right, uint8_t attr,
 bool isRecordScan(const ScanEnv& env) { return env.scan.scanKind == 1; }
 
 bool kindHasSignalBox(int k) {
-  return k == 1 || k == 3 || (k >= 5 && k <= 32) || k == 34;
+  return k == 1 || k == 3 || (k >= 5 && k <= 32) || k == 34 ||
+         k == kind::kNetwork;
 }
 
 bool reportsStrength(const ScanEnv& env) {
@@ -49,6 +51,11 @@ bool reportsStrength(const ScanEnv& env) {
     // Only the Kenwood models with an S-meter query report a strength.
     int model = env.radio.kenwoodModel;
     return model >= 8 && model <= 12;
+  }
+  if (k == kind::kNetwork) {
+    // Only the S-meter method compares with the threshold; the others
+    // leave the decision to the radio's squelch.
+    return env.radio.families.rigctld.listening == NetListening::kStrength;
   }
   return k == 10 || k == 32 || k == 34;
 }
@@ -82,9 +89,11 @@ std::string scanNameLine(const ScanEnv& env) {
   std::string header = "Kestrel Receiver/Transceiver ";
   std::string line(kPanelWidth - header.size(), ' ');
   line += header;
-  std::string name =
-      padTo(radioDisplayName(env.radio, env.radio.radioKind), 22);
-  line.replace(2, 22, name);
+  // Names are 22 characters wide; a longer one (the network radio's) takes
+  // from the blanks before the header.
+  std::string name = radioDisplayName(env.radio, env.radio.radioKind);
+  size_t width = std::clamp<size_t>(name.size(), 22, line.size() - 3);
+  line.replace(2, width, padTo(name, width).substr(0, width));
   return line;
 }
 
@@ -123,6 +132,7 @@ void drawScanScreen(ScanEnv& env) {
     s.printAt(17, 33, "DTMF Touch Tones", readout);
     drawOptoPanel(env);
   }
+  drawNetPanel(env);
   frame(sh, 15, 17, 57, 72, caseAttr, false);
   s.fillRegion(15, 64, 2, 5, ' ', smallAttr);
   s.printAt(17, 58, "Increment Mhz", caseAttr);
@@ -619,6 +629,7 @@ void installScanDisplay(ScanEnv& env) {
   l.showSignalBar = [e](int level) { drawSignalBar(*e, level); };
   l.refreshThresholdScale = [e] { drawThresholdRuler(*e); };
   installOptoPanel(env);
+  installNetPanel(env);
 }
 
 void removeScanDisplay(ScanEnv& env) {
@@ -631,6 +642,7 @@ void removeScanDisplay(ScanEnv& env) {
   env.radio.listen.hooks.refreshThresholdScale = nullptr;
   removeOptoPanel(env);
   env.sh.clock.suppressed = false;
+  removeNetPanel(env);
   env.radio.display.compactLayout = false;
   env.radio.display.layoutStep = 0;
 }

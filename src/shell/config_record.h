@@ -44,6 +44,9 @@ struct ConfigRecord {
   std::string tncPortSpec = kDefaultPortSpec;    ///< field 32
   double spare33 = 0;                            ///< field 33
   int radioKind = 0;                             ///< field 34
+  /// The radio kind reached over the network: its per-kind settings field
+  /// holds the server's "HOST:PORT" instead of line settings.
+  static constexpr int kNetworkKind = 35;
   int utcDisplay = 0;                            ///< field 35
   int utcOffsetHours = 0;                        ///< field 36
   int zoneIndex = 0;                             ///< field 37

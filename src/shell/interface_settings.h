@@ -14,9 +14,14 @@ void saveConfig(Shell& sh, ErrorState& errors, const ConfigRecord& config);
 
 /// Main menu "G": edits the radio and TNC port strings, writing the
 /// configuration after each accepted answer, and copies the radio port's
-/// serial settings to the current radio kind. Returns Redraw.
+/// serial settings to the current radio kind. For the network radio the
+/// first question asks its server's HOST:PORT instead (checked, kept in the
+/// kind's settings field). Returns Redraw.
 MenuEntry interfaceSettings(Shell& sh, ErrorState& errors,
                             ConfigRecord& config);
+
+/// The second half of "G": the TNC port string. Returns Redraw.
+MenuEntry tncSettings(Shell& sh, ErrorState& errors, ConfigRecord& config);
 
 /// After the colour setup: when `colourChanged`, asks on row 24 whether to
 /// save and writes the configuration only on "Y". Any other answer keeps

@@ -104,6 +104,23 @@ TEST_F(Screens, InterfaceSettingsCorrectsABadPortBeforeEditing) {
   EXPECT_EQ(readBack().radioPortSpec, "COM1:4800,N,8,2");  // checked on read
 }
 
+TEST_F(Screens, InterfaceSettingsAsksTheNetworkRadiosAddressInstead) {
+  config.radioKind = ConfigRecord::kNetworkKind;
+  config.radioPortSpec = "COM1:4800,N,8,2";
+  console.type("my pc:4532\r");  // not an address: said why, asked again
+  console.key(key::kEnter);
+  console.type("Sdr.lan:7356\r");
+  console.key(key::kEsc);  // the TNC's port is kept
+  EXPECT_EQ(interfaceSettings(shell, errors, config), MenuEntry::kRedraw);
+  EXPECT_TRUE(console.shown("Set NETWORK Radio - Example- localhost:4532"));
+  EXPECT_TRUE(console.shown("Not HOST:PORT"));
+  EXPECT_EQ(config.serialSettings[ConfigRecord::kNetworkKind], "Sdr.lan:7356");
+  // The serial radios' port string stays as it was.
+  EXPECT_EQ(config.radioPortSpec, "COM1:4800,N,8,2");
+  EXPECT_EQ(readBack().serialSettings[ConfigRecord::kNetworkKind],
+            "Sdr.lan:7356");
+}
+
 TEST_F(Screens, FailedWriteIsReportedAndLeavesForTheMenu) {
   fs::remove_all(dir);  // the working folder is gone
   console.type("COM2:9600,N,8,1\r");

@@ -13,8 +13,8 @@ struct FamilyKinds {
   std::vector<int> kinds;
 };
 
-const std::array<FamilyKinds, 8>& families() {
-  static const std::array<FamilyKinds, 8> kFamilies = {{
+const std::array<FamilyKinds, 10>& families() {
+  static const std::array<FamilyKinds, 10> kFamilies = {{
       {"icom",
        {13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
       {"yaesu", {0, 1, 2, 4, 11, 15, 32, 34}},
@@ -24,6 +24,8 @@ const std::array<FamilyKinds, 8>& families() {
       {"drake", {9}},
       {"aor2500", {10}},
       {"opto", {12}},
+      {"rigctld", {35}},
+      {"gqrx", {35}},
   }};
   return kFamilies;
 }
@@ -46,6 +48,10 @@ class IcomAdapter : public FamilyEmulator {
 };
 
 }  // namespace
+
+bool networkFamily(std::string_view family) {
+  return family == "rigctld" || family == "gqrx";
+}
 
 bool knownFamily(std::string_view family) {
   for (const FamilyKinds& f : families()) {
@@ -100,6 +106,9 @@ std::unique_ptr<FamilyEmulator> makeEmulator(const FamilyOptions& o) {
   }
   if (f == "opto") {
     return makeOptoEmulator(o);
+  }
+  if (networkFamily(f)) {
+    return makeRigctldEmulator(o);
   }
   return std::make_unique<IcomAdapter>(o.icom, o.memories);
 }

@@ -42,7 +42,7 @@ struct FamilyOptions {
 };
 
 /// The families known by name ("icom", "yaesu", "kenwood", "ar3000", "nrd",
-/// "drake", "aor2500", "opto").
+/// "drake", "aor2500", "opto", "rigctld", "gqrx").
 bool knownFamily(std::string_view family);
 /// True when `kind` is one of the family's catalogue kinds.
 bool kindFitsFamily(std::string_view family, int kind);
@@ -62,6 +62,13 @@ std::unique_ptr<FamilyEmulator> makeNrdEmulator(const FamilyOptions& o);
 std::unique_ptr<FamilyEmulator> makeDrakeEmulator(const FamilyOptions& o);
 std::unique_ptr<FamilyEmulator> makeAor2500Emulator(const FamilyOptions& o);
 std::unique_ptr<FamilyEmulator> makeOptoEmulator(const FamilyOptions& o);
+/// "rigctld" (Hamlib's dialect) and "gqrx" (the SDR programs'), served on a
+/// TCP port.
+std::unique_ptr<FamilyEmulator> makeRigctldEmulator(const FamilyOptions& o);
+/// The rigctld name of the network emulators' mode value.
+std::string_view rigctldModeNameOf(int mode);
+/// True for the families served on a TCP port instead of a terminal.
+bool networkFamily(std::string_view family);
 
 /// Splits a byte stream into lines ended by CR or LF; empty lines are
 /// dropped, an overlong line is thrown away.

@@ -18,6 +18,7 @@
 
 #include "family_emulator.h"
 #include "line_pacing.h"
+#include "net_serve.h"
 #include "rigsim_options.h"
 #include "tnc_emulator.h"
 
@@ -82,6 +83,26 @@ int main(int argc, char** argv) {
   }
   const std::string& logPath = parsed->logPath;
   const std::string& linkPath = parsed->linkPath;
+  if (parsed->listenPort >= 0) {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    FILE* netLog = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "w");
+    if (!logPath.empty() && netLog == nullptr) {
+      std::perror("tunebox-rigsim: log");
+      return 1;
+    }
+    auto radio = tb::rigsim::makeEmulator(
+        {parsed->family, parsed->kind, parsed->model, options, memories});
+    int status = tb::rigsim::serveNetwork(parsed->listenPort, *radio, netLog,
+                                          stopRequested);
+    if (netLog != nullptr) {
+      std::fclose(netLog);
+    }
+    return status;
+  }
 
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {

@@ -70,7 +70,7 @@ std::optional<RigsimOptions> parseRigsimOptions(
     }
     if (name != "--address" && name != "--signal" && name != "--log" &&
         name != "--link" && name != "--family" && name != "--kind" &&
-        name != "--model" && name != "--memories") {
+        name != "--model" && name != "--memories" && name != "--listen") {
       error = "unknown option " + arg;
       return std::nullopt;
     }
@@ -104,6 +104,19 @@ std::optional<RigsimOptions> parseRigsimOptions(
         return std::nullopt;
       }
       o.family = *value;
+    } else if (name == "--listen") {
+      const std::string& v = *value;
+      bool digits = !v.empty() && v.size() <= 5 &&
+                    v.find_first_not_of("0123456789") == std::string::npos;
+      std::optional<int> n;
+      if (digits) {
+        n = std::stoi(v);
+      }
+      if (!n || *n > 65535) {
+        error = "bad port " + arg;
+        return std::nullopt;
+      }
+      o.listenPort = *n;
     } else if (name == "--kind" || name == "--model") {
       auto n = parseDigits(*value, 10);
       if (!n || *n > 99) {
@@ -121,6 +134,12 @@ std::optional<RigsimOptions> parseRigsimOptions(
     } else {
       o.linkPath = *value;
     }
+  }
+  if (networkFamily(o.family) != (o.listenPort >= 0)) {
+    error = networkFamily(o.family)
+                ? "the " + o.family + " family needs --listen=PORT"
+                : "--listen is for the rigctld and gqrx families";
+    return std::nullopt;
   }
   if (o.kind < 0) {
     o.kind = defaultKind(o.family);
@@ -161,10 +180,20 @@ std::string rigsimUsage() {
          "  --no-echo         do not echo frames (interfaces without echo)\n"
          "  --family=NAME     the radio family: icom (default), yaesu, "
          "kenwood,\n"
-         "                    ar3000, nrd, drake, aor2500, opto; tnc acts as "
-         "a\n"
+         "                    ar3000, nrd, drake, aor2500, opto; rigctld or "
+         "gqrx\n"
+         "                    (with --listen) a network radio; tnc acts as a"
+         "\n"
          "                    packet TNC instead (with --help: its options)\n"
          "  --kind=N          the catalogue kind of the family's variant\n"
+         "  --listen=PORT     rigctld and gqrx: serve the rigctld protocol on "
+         "TCP\n"
+         "                    127.0.0.1:PORT (0 picks a free port) and print "
+         "the\n"
+         "                    address instead of a terminal's path; rigctld "
+         "answers\n"
+         "                    \\get_dcd, gqrx only l STRENGTH and l SQL "
+         "(dBFS)\n"
          "  --model=N         the Kenwood model number answered to ID "
          "(default 9)\n"
          "  --memories=FILE   memory channels the radio starts with, one "

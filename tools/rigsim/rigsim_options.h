@@ -21,6 +21,9 @@ struct RigsimOptions {
   std::string memoriesPath;
   std::string logPath;
   std::string linkPath;
+  /// The TCP port the network families listen on (127.0.0.1; 0 picks a
+  /// free one); -1 when not given.
+  int listenPort = -1;
   bool help = false;
 };
 
