@@ -7,6 +7,8 @@
 
 #include "radio/catalogue.h"
 #include "radio/detection.h"
+#include "scan/activity_log.h"
+#include "scan/activity_screen.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -234,9 +236,27 @@ void addBypass(BypassList& list, std::string_view frequencyText) {
   }
 }
 
+namespace {
+
+constexpr int kF3 = 161;
+constexpr int kF4 = 162;
+
+void drawActivityLine(Shell& sh, const ActivityState* activity) {
+  if (activity == nullptr) {
+    return;
+  }
+  std::string text = std::string(" <F3> Activity Log ") +
+                     (activity->enabled ? "ON " : "OFF") +
+                     "   <F4> Activity Report ";
+  sh.screen.printCentred(22, 5, 75, text, sh.boxAttr());
+}
+
+}  // namespace
+
 MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                                  SpecialFunctionsState& state,
-                                 RadioState& radio) {
+                                 RadioState& radio, ActivityState* activity,
+                                 const std::filesystem::path& reportPath) {
   using namespace bypass_entry;
   ScreenContext c{sh, list, state, radio};
   // No shadow: below the window lie the frame and help line of the screen
@@ -246,9 +266,18 @@ MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                     sh.boxAttr());
   for (;;) {
     drawScreen(c);
+    drawActivityLine(sh, activity);
     int code = waitKey(sh);
     if (code == key::kEsc || code == key::kEnter) {
       break;
+    }
+    if (activity != nullptr && code == kF3) {
+      activity->enabled = !activity->enabled;
+      continue;
+    }
+    if (activity != nullptr && code == kF4) {
+      activityReportScreen(sh, reportPath);
+      continue;
     }
     if (code == key::kDelete) {
       for (int i = 1; i <= kBypassFrequencies; ++i) {
