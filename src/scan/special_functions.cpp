@@ -245,10 +245,13 @@ void drawActivityLine(Shell& sh, const ActivityState* activity) {
   if (activity == nullptr) {
     return;
   }
-  std::string text = std::string(" <F3> Activity Log ") +
-                     (activity->enabled ? "ON " : "OFF") +
-                     "   <F4> Activity Report ";
-  sh.screen.printCentred(22, 5, 75, text, sh.boxAttr());
+  // Between the two columns of the last entries: the rows below the
+  // window (the caller's help line) stay in view.
+  sh.screen.printAt(
+      19, 20,
+      std::string("<F3>Activity Log ") + (activity->enabled ? "ON " : "OFF"),
+      sh.boxAttr());
+  sh.screen.printAt(20, 20, "<F4>Activity Report", sh.boxAttr());
 }
 
 }  // namespace
