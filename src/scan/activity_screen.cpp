@@ -197,6 +197,11 @@ bool validDate(const std::string& d) {
 
 void activityReportScreen(Shell& sh, const std::filesystem::path& path) {
   ScreenBuffer saved = sh.screen;
+  // The clock goes into the bottom frame, off the title and the list.
+  const int clockRow = sh.clock.clockRow;
+  const int clockOffset = sh.clock.clockColumnOffset;
+  sh.clock.clockRow = 23;
+  sh.clock.clockColumnOffset = 8;
   ReportView v;
   std::string error;
   if (!readActivityLog(path, v.log, error)) {
@@ -283,6 +288,8 @@ void activityReportScreen(Shell& sh, const std::filesystem::path& path) {
       v.top = v.selected - kListRows + 1;
     }
   }
+  sh.clock.clockRow = clockRow;
+  sh.clock.clockColumnOffset = clockOffset;
   sh.screen = saved;
 }
 
