@@ -80,6 +80,7 @@ struct Slot {
   char tail[kPieceBytes];
   size_t tailLength;
   int fd;
+  bool whole;
   double startMonotonic;
   double shownOffset;
 };
@@ -110,8 +111,20 @@ void arm(int fd, std::string_view head, std::string_view middle,
   s.middleLength = copyPiece(s.middle, sizeof s.middle, middle);
   s.tailLength = copyPiece(s.tail, sizeof s.tail, tail);
   s.fd = fd;
+  s.whole = false;
   s.startMonotonic = startMonotonic;
   s.shownOffset = shownOffset;
+  active = next;
+}
+
+void armWhole(int fd, std::string_view line) {
+  int next = active == 0 ? 1 : 0;
+  Slot& s = slots[next];
+  s.headLength = copyPiece(s.head, sizeof s.head, line);
+  s.middleLength = 0;
+  s.tailLength = 0;
+  s.fd = fd;
+  s.whole = true;
   active = next;
 }
 
@@ -166,6 +179,10 @@ void writeNow() {
   size_t n = 0;
   std::memcpy(line, s.head, s.headLength);
   n += s.headLength;
+  if (s.whole) {
+    [[maybe_unused]] ssize_t ignored = write(s.fd, line, n);
+    return;
+  }
   double shown = clockSeconds(CLOCK_REALTIME) + s.shownOffset;
   n += formatClock(static_cast<long long>(shown), line + n);
   std::memcpy(line + n, s.middle, s.middleLength);

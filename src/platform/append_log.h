@@ -53,6 +53,9 @@ namespace pending_line {
 /// time of day as the log shows it. Texts longer than the buffer are cut.
 void arm(int fd, std::string_view head, std::string_view middle,
          std::string_view tail, double startMonotonic, double shownOffset);
+/// A line complete as it is (the hit's end is already known), written as
+/// it stands by a signal.
+void armWhole(int fd, std::string_view line);
 /// No hit in progress any more.
 void disarm();
 /// Writes the line now, if one is armed, and disarms. Async-signal-safe.

@@ -149,5 +149,29 @@ TEST(PendingLine, AKilledProgramLeavesOnlyWholeLines) {
   }
 }
 
+TEST(PendingLine, AHitWhoseEndIsKnownIsWrittenAsItStands) {
+  fs::path p = scratch("whole");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    termios none{};
+    terminal_guard::arm(-1, none, "");
+    AppendLog log;
+    std::string error;
+    if (!log.open(p, error)) {
+      _exit(3);
+    }
+    pending_line::arm(log.fd(), "a,", ",b,", ",c\r\n", 0, 0);
+    pending_line::armWhole(log.fd(), "whole,line\r\n");
+    raise(SIGTERM);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(contents(p), "whole,line\r\n");
+  fs::remove(p);
+}
+
 }  // namespace
 }  // namespace tb

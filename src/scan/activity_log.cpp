@@ -187,8 +187,12 @@ void startHit(ScanEnv& env) {
       h.description = trimRight(f.record(s.currentRecord).description);
     }
   }
+  // A new file gets its header now, so that a line written by a signal
+  // lands under it.
   std::string error;
-  ensureOpen(env, error);
+  if (ensureOpen(env, error) && a.file.wasEmpty()) {
+    a.file.append(activityHeader(), error);
+  }
 }
 
 }  // namespace
@@ -267,6 +271,15 @@ void activityInterrupted(ScanEnv& env) {
     h.interrupted = true;
     h.interruptedMono = env.sh.platform.clock.monotonic();
     h.interruptedEpoch = env.sh.now();
+  }
+  // Its end is known now: a signal while the key is being handled (a
+  // prompt, a window) writes the hit as it stands.
+  ActivityState& a = *env.activity;
+  if (a.file.isOpen() && !a.file.wasEmpty()) {
+    ActivityRecord r = recordOf(env, h);
+    r.end = shownTime(env.sh.clock, h.interruptedEpoch);
+    r.durationSeconds = std::max(0.0, h.interruptedMono - h.startMono);
+    pending_line::armWhole(a.file.fd(), activityLine(r));
   }
 }
 

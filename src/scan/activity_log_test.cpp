@@ -159,7 +159,7 @@ TEST(ActivityHits, AHitRunsFromItsFirstActiveReadingToItsLast) {
   };
   rig.endAfter(1e6);
   watchChannel(rig.env);
-  EXPECT_EQ(linesDuringHold, 0u);
+  EXPECT_EQ(linesDuringHold, 1u);  // the header only
   auto lines = rig.lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + "\n", std::string(activityHeader()));
@@ -191,8 +191,8 @@ TEST(ActivityHits, CutShortByAKeyAContinueAfterOrEsc) {
     double start = rig.mono();
     watchChannel(rig.env);
     EXPECT_TRUE(rig.scan.keyInterrupt);
-    EXPECT_EQ(rig.lines().size(), 0u);
-    rig.radio.rig.clock.advance(20);  // the key's prompt stays open
+    EXPECT_EQ(rig.lines().size(), 1u);  // the header only
+    rig.radio.rig.clock.advance(20);    // the key's prompt stays open
     rig.scan.currentFrequency = 146.0125;
     rig.scan.currentFrequencyText = "146.0125";
     tuneCurrent(rig.env);

@@ -238,8 +238,12 @@ void addBypass(BypassList& list, std::string_view frequencyText) {
 
 namespace {
 
-constexpr int kF3 = 161;
-constexpr int kF4 = 162;
+/// Function key n as it arrives: its programmed character when the screen
+/// below has programmed it (the menus and scans do), else 100 + scan code.
+bool isFunctionKey(const Shell& sh, int code, int n) {
+  int programmed = sh.functionKeys[static_cast<size_t>(n)];
+  return code == (programmed != 0 ? programmed : 158 + n);
+}
 
 void drawActivityLine(Shell& sh, const ActivityState* activity) {
   if (activity == nullptr) {
@@ -274,11 +278,11 @@ MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
     if (code == key::kEsc || code == key::kEnter) {
       break;
     }
-    if (activity != nullptr && code == kF3) {
+    if (activity != nullptr && isFunctionKey(sh, code, 3)) {
       activity->enabled = !activity->enabled;
       continue;
     }
-    if (activity != nullptr && code == kF4) {
+    if (activity != nullptr && isFunctionKey(sh, code, 4)) {
       activityReportScreen(sh, reportPath);
       continue;
     }
