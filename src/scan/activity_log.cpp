@@ -21,8 +21,11 @@ constexpr size_t kDtmfKept = 32;
 /// How long a write failure stays on row 22.
 constexpr double kFailureSeconds = 6.0;
 
+/// Hits are followed while they are written or announced: the hook runs
+/// with the log switched off too.
 bool active(const ScanEnv& env) {
-  return env.activity != nullptr && env.activity->enabled;
+  return env.activity != nullptr &&
+         (env.activity->enabled || !env.activity->hookProgram.empty());
 }
 
 std::string radioName(const ScanEnv& env) {
@@ -80,7 +83,7 @@ bool ensureOpen(ScanEnv& env, std::string& error) {
 /// The line a signal writes if the program ends while the hit is heard.
 void armPendingLine(ScanEnv& env) {
   ActivityState& a = *env.activity;
-  if (!a.file.isOpen() || a.file.wasEmpty()) {
+  if (!a.enabled || !a.file.isOpen() || a.file.wasEmpty()) {
     return;
   }
   LinePieces p = activityLinePieces(recordOf(env, a.hit));
@@ -119,6 +122,9 @@ void writeHit(ScanEnv& env, double endMono, double endEpoch) {
   }
   h.open = false;
   a.lastEndMono = endMono;
+  if (!a.enabled) {
+    return;
+  }
   ActivityRecord r = recordOf(env, h);
   r.end = shownTime(env.sh.clock, endEpoch);
   r.durationSeconds = std::max(0.0, endMono - h.startMono);
@@ -190,7 +196,7 @@ void startHit(ScanEnv& env) {
   // A new file gets its header now, so that a line written by a signal
   // lands under it.
   std::string error;
-  if (ensureOpen(env, error) && a.file.wasEmpty()) {
+  if (a.enabled && ensureOpen(env, error) && a.file.wasEmpty()) {
     a.file.append(activityHeader(), error);
   }
 }
@@ -275,7 +281,7 @@ void activityInterrupted(ScanEnv& env) {
   // Its end is known now: a signal while the key is being handled (a
   // prompt, a window) writes the hit as it stands.
   ActivityState& a = *env.activity;
-  if (a.file.isOpen() && !a.file.wasEmpty()) {
+  if (a.enabled && a.file.isOpen() && !a.file.wasEmpty()) {
     ActivityRecord r = recordOf(env, h);
     r.end = shownTime(env.sh.clock, h.interruptedEpoch);
     r.durationSeconds = std::max(0.0, h.interruptedMono - h.startMono);

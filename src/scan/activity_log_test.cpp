@@ -276,12 +276,15 @@ TEST(ActivityHits, EachVisitOfABusyChannelIsAHitWhateverTheLoggingMode) {
 
 TEST(ActivityHits, OffWritesNothingAndAnUnwritableLogIsReportedOnce) {
   {
+    // Off: no file, but the alert hook still runs.
     LoggedRig rig;
     rig.activity.enabled = false;
+    rig.activity.hookProgram = "notify";
     rig.signal = [](double, int reading) { return reading <= 6 ? 'K' : '%'; };
     rig.endAfter(1e6);
     watchChannel(rig.env);
     EXPECT_FALSE(fs::exists(rig.activity.optionPath));
+    EXPECT_EQ(rig.radio.rig.children.background.size(), 1u);
   }
   LoggedRig rig;
   rig.activity.optionPath = "/nonexistent-folder/ACTIVITY.CSV";
