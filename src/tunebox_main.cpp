@@ -37,6 +37,15 @@ void printUsage() {
       "                  3 auto with duplicate check, 4 and 5 manual with\n"
       "                  duplicate prompts); \"L\" on the scan screen changes "
       "it\n"
+      "  --activity-log=FILE\n"
+      "                  write the activity log (one line per hit) to FILE\n"
+      "                  instead of ACTIVITY.CSV in the data folder\n"
+      "  --activity-log=off\n"
+      "                  write no activity log\n"
+      "  --on-hit=PROGRAM\n"
+      "                  run PROGRAM (no shell) at the start of each hit with\n"
+      "                  the frequency, mode, description, tone and start\n"
+      "                  time as its arguments; killed after 10 seconds\n"
       "%s%s%s"
       "\n"
       "Settings and data files are kept in the current folder.\n",
@@ -51,6 +60,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> words;
   std::optional<std::string> printerOption;
   int logMode = 0;
+  bool activityOff = false;
+  std::string activityPath;
+  std::string hookProgram;
   tb::ComPortMap comPorts = tb::comPortMapFromEnvironment(
       std::getenv("TUNEBOX_COM1"), std::getenv("TUNEBOX_COM2"));
   std::string joystickDevice =
@@ -76,6 +88,27 @@ int main(int argc, char** argv) {
         return 2;
       }
       logMode = v[0] - '0';
+      continue;
+    }
+    if (a.rfind("--activity-log=", 0) == 0) {
+      std::string v = a.substr(15);
+      if (v.empty()) {
+        std::fprintf(stderr, "tunebox: --activity-log needs a file or off\n");
+        return 2;
+      }
+      activityOff = v == "off";
+      activityPath = activityOff ? std::string() : v;
+      continue;
+    }
+    if (a.rfind("--on-hit=", 0) == 0) {
+      hookProgram = a.substr(9);
+      if (!tb::findProgram(hookProgram)) {
+        std::fprintf(stderr,
+                     "tunebox: --on-hit: %s is not a program that can be "
+                     "run\n",
+                     hookProgram.c_str());
+        return 2;
+      }
       continue;
     }
     if (a.rfind("--printer=", 0) == 0) {
@@ -104,6 +137,9 @@ int main(int argc, char** argv) {
   app.radio.link.comPorts = comPorts;
   app.radio.listen.joystick = tb::makeLinuxJoystick(joystickDevice, clock);
   app.logging.logMode = logMode;
+  app.activity.enabled = !activityOff;
+  app.activity.optionPath = activityPath;
+  app.activity.hookProgram = hookProgram;
   const char* printerEnv = std::getenv("TUNEBOX_PRINTER");
   bool askSystem = !printerOption && !(printerEnv && *printerEnv);
   app.printer = tb::makePrinter(tb::choosePrinterDestination(

@@ -9,11 +9,12 @@
 #include "files/utilities_context.h"
 #include "platform/printer.h"
 #include "radio/radio_state.h"
+#include "scan/activity_log.h"
+#include "scan/hit_logging.h"
+#include "scan/scan_menu_state.h"
 #include "scan/scan_state.h"
 #include "scan/special_functions.h"
 #include "scan/spectrum.h"
-#include "scan/hit_logging.h"
-#include "scan/scan_menu_state.h"
 #include "shell/config_record.h"
 #include "shell/error_handler.h"
 #include "shell/menu_entry.h"
@@ -59,6 +60,8 @@ struct App {
   ScanScreenState scanScreen;
   ScanMenuState scanMenus;
   HitLogState logging;
+  /// The activity log (ACTIVITY.CSV) and the alert hook.
+  ActivityState activity;
   /// Multiple-bank scanning as it was at the last Redraw: "4" scans with it.
   bool rememberedMultibank = false;
   /// The import program main-menu "I" runs; empty: rxbridge beside this

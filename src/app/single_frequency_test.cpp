@@ -1,6 +1,10 @@
 // Main menu "1": the single-frequency screen of the whole program on a
 // radio behind a fake port, with the function keypad on its F2 and digits.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/radio_port_rig.h"
 #include "radio/framing.h"
@@ -161,6 +165,54 @@ TEST(SingleFrequency, KeypadOnARunningRangeScanWarnsAndChangesTheScansMode) {
             "These functions may only operate properly when in PAUSE");
   EXPECT_EQ(rig.app.scan.currentMode, 17);
   EXPECT_TRUE(holds(hexBytes(rig.sent), "FE FE 34 E0 06 01 FD"));
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// The screen keeps listening after a hit: each transmission on the channel
+// is a hit of its own in the activity log.
+TEST(SingleFrequency, EveryTransmissionIsALineOfTheActivityLog) {
+  SingleFrequencyRig rig(kind::kIcR7100);
+  rig.app.config.scanTimingA = 0.01;
+  namespace fs = std::filesystem;
+  fs::path log = fs::temp_directory_path() /
+                 ("single-activity-" + std::to_string(getpid()) + ".csv");
+  fs::remove(log);
+  rig.app.activity.optionPath = log;
+  double tunedAt = -1;
+  rig.onSent = [&](FakeSerialPort& port, std::string_view b) {
+    auto byte = [&b](size_t i) { return static_cast<uint8_t>(b[i]); };
+    if (b.size() >= 11 && byte(4) == 0x00 && tunedAt < 0) {
+      tunedAt = rig.clock.monotonic();
+    } else if (b.size() >= 7 && byte(4) == 0x15 && byte(5) == 0x01) {
+      // On the air 2..4 and 7..10 seconds after the tune.
+      double t = tunedAt < 0 ? 0 : rig.clock.monotonic() - tunedAt;
+      bool busy = (t >= 2 && t < 4) || (t >= 7 && t < 10);
+      std::string reply = "\xFE\xFE\xE0\x34\x15\x01";
+      reply += busy ? '\x01' : '\x00';
+      reply += '\xFD';
+      port.deliver(reply);
+    }
+  };
+  rig.tuneTo("146.52", "6");
+  rig.console.pause(14);
+  EXPECT_FALSE(rig.runFor(1));
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  fs::remove(log);
+  ASSERT_EQ(lines.size(), 3u);
+  for (size_t i = 1; i < 3; ++i) {
+    double seconds = std::stod(lines[i].substr(lines[i].find(",STD,") + 5));
+    EXPECT_NEAR(seconds, i == 1 ? 2.0 : 3.0, 0.3) << lines[i];
+    EXPECT_NE(lines[i].find(",146.52000,FM,"), std::string::npos) << lines[i];
+  }
 }
 
 }  // namespace

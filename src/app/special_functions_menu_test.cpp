@@ -98,3 +98,29 @@ TEST(SpecialFunctionsMenu, TheWindowLeavesTheMenusFrameAndHelpInView) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(SpecialFunctionsMenu, F3SwitchesTheActivityLogAndF4OpensItsReport) {
+  AppRig rig;
+  rig.pastBanner();
+  rig.type("F");
+  rig.extended(61);  // F3
+  EXPECT_FALSE(rig.run());
+  EXPECT_FALSE(rig.app.activity.enabled);
+  EXPECT_EQ(rig.text(19, 20, 20), "<F3>Activity Log OFF");
+  EXPECT_EQ(rig.text(20, 20, 19), "<F4>Activity Report");
+  AppRig report;
+  report.pastBanner();
+  report.type("F");
+  report.extended(62);  // F4: no log yet
+  EXPECT_FALSE(report.run());
+  EXPECT_TRUE(report.app.activity.enabled);
+  EXPECT_NE(report.row(1).find("Activity Report"), std::string::npos);
+  EXPECT_NE(report.row(6).find("ACTIVITY.CSV: no activity log yet"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb

@@ -21,6 +21,7 @@
 #include "radio/radio_memories.h"
 #include "radio/select_radio.h"
 #include "radio/signal_letter.h"
+#include "scan/activity_screen.h"
 #include "scan/hit_history.h"
 #include "scan/record_search.h"
 #include "scan/scan_menus.h"
@@ -92,6 +93,7 @@ ScanEnv scanEnv(App& app) {
   env.spectrumDisplay = &app.spectrumDisplay;
   env.special = &app.special;
   env.printer = app.printer.get();
+  env.activity = &app.activity;
   return env;
 }
 
@@ -212,6 +214,11 @@ UtilitiesContext utilitiesContext(App& app) {
   UtilitiesContext ctx(app.shell, app.files, app.spectrum, app.stepCount,
                        app.presets, app.prompts, app.errors, app.utilities);
   ctx.printer = app.printer.get();
+  ctx.showActivityReport = [&app] {
+    activityReportScreen(
+        app.shell, activityLogPath(app.activity, app.shell.platform.workDir,
+                                   app.files.file.dataPath));
+  };
   RadioState& radio = app.radio;
   ctx.radioKind = radio.radioKind;
   ctx.radioLine = std::string(radio.catalogue.name(radio.radioKind)) + "  " +
@@ -326,7 +333,10 @@ MenuEntry dispatchSubsystemKey(App& app, int key) {
       runQuickTerminal(app);
       return MenuEntry::kRestart;
     case 'F':
-      specialFunctionsScreen(app.shell, app.bypass, app.special, app.radio);
+      specialFunctionsScreen(
+          app.shell, app.bypass, app.special, app.radio, &app.activity,
+          activityLogPath(app.activity, app.shell.platform.workDir,
+                          app.files.file.dataPath));
       return MenuEntry::kRedraw;
     case 'R':
       return SelectRadio(app.shell, app.radio, app.config);

@@ -115,3 +115,24 @@ TEST(UtilitiesKeys, RadioMemoryKeysDoNothingForRadiosWithoutMemories) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(UtilitiesKeys, AOpensTheActivityReportOfTheDataFolder) {
+  testing::AppRig rig;
+  rig.pastBanner();
+  rig.type("B");
+  EXPECT_FALSE(rig.run());
+  EXPECT_EQ(rig.text(11, 20, 43),
+            "< A >    Activity report (busiest channels)");
+  testing::AppRig open;
+  open.pastBanner();
+  open.type("BA");
+  EXPECT_FALSE(open.run());
+  EXPECT_NE(open.row(1).find("Activity Report - ACTIVITY.CSV"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb

@@ -114,6 +114,9 @@ struct UtilitiesContext {
   /// Hands over to the disk-file scan (utilities key 5); without it the
   /// main menu is shown again.
   std::function<MenuEntry()> startDiskScan;
+  /// Key "A": the activity report of the scans' activity log; without it
+  /// the item is not listed.
+  std::function<void()> showActivityReport;
 };
 
 }  // namespace tb

@@ -134,6 +134,10 @@ std::vector<std::string> utilitiesMenuLines(UtilitiesContext& ctx) {
       escRow = 13;
     }
   }
+  if (ctx.showActivityReport) {
+    // In the spacer line above Esc, which every layout of the menu has.
+    lines.push_back("< A >    Activity report (busiest channels)");
+  }
   while (static_cast<int>(lines.size()) < escRow - 2) {
     lines.push_back("");
   }
@@ -198,6 +202,11 @@ MenuEntry utilitiesMenu(UtilitiesContext& ctx) {
                               ? FileFormat::kStandard
                               : FileFormat::kRandom;
         ctx.files.selector.current = false;
+        break;
+      case 'A':
+        if (ctx.showActivityReport) {
+          ctx.showActivityReport();
+        }
         break;
       case 'O':
         file.formatVersion = file.formatVersion == 1 ? 0 : 1;

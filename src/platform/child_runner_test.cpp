@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/curses/test_pty.h"
@@ -78,6 +80,90 @@ TEST(PosixChildRunner, SignalThatEndsTheProgramEndsTheChildGroup) {
     }
     close(link[0]);
   }
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Waits up to `seconds` for `done`.
+template <typename Done>
+bool within(double seconds, Done done) {
+  for (int i = 0; i < seconds * 50; ++i) {
+    if (done()) {
+      return true;
+    }
+    usleep(20000);
+  }
+  return done();
+}
+
+TEST(BackgroundProgram, GetsItsArgumentsAsTheyAreAndOneRunsAtATime) {
+  PosixChildRunner runner(-1);
+  std::string out = "/tmp/background-args-" + std::to_string(getpid());
+  unlink(out.c_str());
+  // No shell reads the arguments: quotes and $(...) arrive as typed.
+  ASSERT_EQ(
+      runner.startBackground({"sh", "-c",
+                              "printf '%s|' \"$@\" > \"$0.tmp\"; mv \"$0.tmp\" "
+                              "\"$0\"; sleep 1",
+                              out, "146.52000", "NFM", "NET, \"WX\" $(id)",
+                              "88.5", "2026-06-15 12:00:00"},
+                             10),
+      ChildRunner::Background::kStarted);
+  // It runs on while the caller goes on; another is refused meanwhile.
+  EXPECT_TRUE(runner.backgroundRunning());
+  EXPECT_EQ(runner.startBackground({"true"}, 10),
+            ChildRunner::Background::kBusy);
+  ASSERT_TRUE(within(10, [&] { return !fileText(out).empty(); }));
+  EXPECT_EQ(fileText(out),
+            "146.52000|NFM|NET, \"WX\" $(id)|88.5|2026-06-15 12:00:00|");
+  unlink(out.c_str());
+  ASSERT_TRUE(within(10, [&] { return !runner.backgroundRunning(); }));
+  EXPECT_EQ(runner.startBackground({"true"}, 10),
+            ChildRunner::Background::kStarted);
+}
+
+TEST(BackgroundProgram, OneThatNeverEndsIsKilledWithWhatItStarted) {
+  PosixChildRunner runner(-1);
+  std::string pids = "/tmp/background-pids-" + std::to_string(getpid());
+  unlink(pids.c_str());
+  ASSERT_EQ(runner.startBackground(
+                {"sh", "-c",
+                 "sleep 1000 & echo $$ $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; "
+                 "trap '' TERM HUP; wait",
+                 pids},
+                0.5),
+            ChildRunner::Background::kStarted);
+  ASSERT_TRUE(within(10, [&] { return !fileText(pids).empty(); }));
+  std::istringstream in(fileText(pids));
+  pid_t shell = 0, sleeper = 0;
+  in >> shell >> sleeper;
+  unlink(pids.c_str());
+  ASSERT_GT(shell, 0);
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(within(10, [&] { return !runner.backgroundRunning(); }));
+  EXPECT_TRUE(
+      within(5, [&] { return kill(shell, 0) != 0 && kill(sleeper, 0) != 0; }));
+  EXPECT_EQ(runner.startBackground({"/nonexistent/program"}, 1),
+            ChildRunner::Background::kStarted);
+  EXPECT_EQ(runner.startBackground({}, 1), ChildRunner::Background::kFailed);
+}
+
+TEST(FindProgram, OnPathOrByPath) {
+  EXPECT_TRUE(findProgram("sh"));
+  EXPECT_TRUE(findProgram("/bin/sh"));
+  EXPECT_FALSE(findProgram("/nonexistent/program"));
+  EXPECT_FALSE(findProgram("no-such-program-anywhere"));
+  EXPECT_FALSE(findProgram("/tmp"));
+  EXPECT_FALSE(findProgram(""));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/append_log.h"
+
 namespace tb::terminal_guard {
 
 namespace {
@@ -98,6 +100,9 @@ void endChildGroup() {
 }
 
 void onEndingSignal(int sig) {
+  // A hit still being heard goes into the activity log with this moment
+  // as its end, before anything else can go wrong.
+  pending_line::writeNow();
   endChildGroup();
   restoreNow();
   // SA_RESETHAND has already put the default action back; the signal raised

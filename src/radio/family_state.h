@@ -103,6 +103,8 @@ struct OptoScanState {
   std::string lastFrame;
   /// The CTCSS tone ("88.5") or DCS code ("023") read in this listen step.
   std::string lastToneText;
+  /// DTMF keys decoded in the current listen step.
+  std::string stepDtmf;
   /// DTMF digits heard, at most 50 characters, and the first one shown.
   std::string dtmfHistory;
   int dtmfOffset = 0;

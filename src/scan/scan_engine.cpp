@@ -11,6 +11,7 @@
 #include "radio/radio_link.h"
 #include "radio/signal_letter.h"
 #include "radio/tuning.h"
+#include "scan/activity_log.h"
 #include "scan/record_search.h"
 #include "scan/scan_banks.h"
 #include "scan/scan_keys.h"
@@ -302,6 +303,12 @@ ListenResult listenStep(ScanEnv& env) {
   r.letter = letter.empty() ? '!' : letter[0];
   r.confirmed = l.confirmed;
   r.keyWaiting = l.keyAbandoned;
+  r.levelMadeUp = l.madeUpLevel != 0;
+  if (env.radio.radioKind == kind::kOptoScan) {
+    r.tone = env.radio.families.opto.lastToneText;
+    r.toneIsDcs = l.opto.dcs && !l.opto.ctcss;
+    r.dtmf = env.radio.families.opto.stepDtmf;
+  }
   return r;
 }
 
@@ -339,11 +346,15 @@ int logHit(ScanEnv& env, int level, bool byHand) {
   channel.incrementText = s.range.scanIncrementText;
   channel.signalLevel = level;
   channel.channelIndex = s.channelIndex;
-  channel.toneText = env.radio.families.opto.lastToneText;
+  // The tone of the hit, not the radio's last one: the quiet readings
+  // that ended the watch have cleared that.
+  channel.toneText =
+      s.watchTone.empty() ? env.radio.families.opto.lastToneText : s.watchTone;
   const double shownBefore = env.log.messageShownAt;
   std::optional<int> record = logHit(c, channel, byHand);
   followLogMessage(env, shownBefore);
   if (record) {
+    activityLogged(env, *record);
     return *record;
   }
   // Nothing logged: a record scan's hit still belongs to the record.
@@ -462,6 +473,7 @@ void watchChannel(ScanEnv& env) {
   Shell& sh = env.sh;
   s.readingsTaken = 0;
   s.activityStart = monoNow(env);
+  s.watchTone.clear();
   env.screen.largeShown = false;
   beginWatch(env.radio.listen);
   // The interface hears of a hit once per watch.
@@ -520,8 +532,14 @@ void watchChannel(ScanEnv& env) {
         largeLetterText(env);
       }
       s.activeNow = true;
+      if (s.activeReads == 0) {
+        s.activeRunStart = now;
+      }
       s.activeReads =
           r.confirmed ? std::max(s.activeReads, 10) : s.activeReads + 1;
+      if (!r.tone.empty()) {
+        s.watchTone = r.tone;
+      }
       s.lastActiveTime = now;
       int needed = sh.lastKey.empty() ? 3 : 4;
       if (s.activeReads <= needed) {
@@ -543,6 +561,11 @@ void watchChannel(ScanEnv& env) {
       s.wasActive = true;
       s.quietReads = 0;
       s.signalLevel = letter - 64;
+      activityReading(
+          env,
+          ActivityReading{
+              s.signalLevel, r.levelMadeUp,
+              r.toneIsDcs && !r.tone.empty() ? "D" + r.tone : r.tone, r.dtmf});
       drawSignalBar(env, s.signalLevel);
       if (env.radio.radioKind == kind::kOptoScan) {
         withRetry(sh, env.errors, "OptoScan hit",
@@ -585,6 +608,7 @@ void watchChannel(ScanEnv& env) {
     s.quietReads = s.quietReadsRequired;
     s.dwellStart = monoNow(env);
     s.hitLogged = false;
+    activityInterrupted(env);
   }
   if ((s.hitPending && !s.hitLogged && !s.keyInterrupt) || s.forcedAdvance) {
     if (env.radio.radioKind == kind::kOptoScan) {
@@ -595,6 +619,11 @@ void watchChannel(ScanEnv& env) {
     countHit(env, record);
     s.hitPending = false;
     s.hitLogged = true;
+  }
+  if (s.forcedAdvance) {
+    activityLeave(env);
+  } else if (!keyExit) {
+    activityQuiet(env);
   }
   if (s.wasActive) {
     // The column leaves the black of an active signal.

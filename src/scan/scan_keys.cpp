@@ -7,6 +7,7 @@
 #include "files/random_store.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
+#include "scan/activity_log.h"
 #include "scan/keypad_panel.h"
 #include "scan/opto_panel.h"
 #include "scan/scan_engine.h"
@@ -528,7 +529,11 @@ void handleScanKey(ScanEnv& env, int key) {
       if (env.special != nullptr) {
         // Its window is saved: the panel (and the chart) come back as they
         // were; the scan goes on with the new settings and method.
-        specialFunctionsScreen(sh, env.bypass, *env.special, env.radio);
+        specialFunctionsScreen(
+            sh, env.bypass, *env.special, env.radio, env.activity,
+            env.activity ? activityLogPath(*env.activity, sh.platform.workDir,
+                                           env.files.file.dataPath)
+                         : std::filesystem::path());
         s.priorityIntervalSeconds =
             env.special->settings.priorityIntervalSeconds;
       }

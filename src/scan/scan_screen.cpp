@@ -6,6 +6,7 @@
 #include "radio/families/kenwood/kenwood.h"
 #include "radio/function_keypad.h"
 #include "radio/tuning.h"
+#include "scan/activity_log.h"
 #include "scan/net_panel.h"
 #include "scan/opto_panel.h"
 #include "shell/clock_display.h"
@@ -615,6 +616,8 @@ void installScanDisplay(ScanEnv& env) {
   TuneHooks& h = env.radio.hooks;
   ScanEnv* e = &env;
   h.beforeTune = [e] {
+    // The channel is left: a hit heard on it ends here.
+    activityLeave(*e);
     e->scan.hitLogged = false;
     e->scan.keyInterrupt = false;
   };

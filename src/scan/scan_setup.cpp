@@ -5,6 +5,7 @@
 
 #include "files/random_store.h"
 #include "radio/radio_link.h"
+#include "scan/activity_log.h"
 #include "scan/keypad_panel.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_screen.h"
@@ -42,6 +43,12 @@ class ScanSession {
   // No radio traffic here: this also runs while an error unwinds. The
   // main menu releases the radio and closes its link on the way in.
   ~ScanSession() {
+    // The end of the scan ends a hit still being heard.
+    try {
+      activityLeave(env_);
+    } catch (...) {
+      // Memory ran out on the way out: the line is lost, not the program.
+    }
     ScanState& s = env_.scan;
     s.remoteState = 0;
     s.running = false;

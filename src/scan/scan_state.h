@@ -20,6 +20,7 @@ namespace tb {
 
 struct SpectrumDisplay;
 struct SpecialFunctionsState;
+struct ActivityState;
 class Printer;
 
 /// The dwell times the Slow/Fast keys step through, in seconds.
@@ -102,10 +103,17 @@ struct ScanState {
   bool forcedAdvance = false;
   /// Monotonic times.
   double activityStart = 0;
+  /// The first active reading of the current run of them (the start of a
+  /// hit the run confirms).
+  double activeRunStart = 0;
   double lastActiveTime = 0;
   int signalLevel = 0;
   /// Readings the last watch took (0: it returned at once).
   int readingsTaken = 0;
+  /// The tone (CTCSS tone or DCS code, as the interface reports it) heard
+  /// in the last watch that heard one: what the log's tone note uses, kept
+  /// after the quiet readings that end the watch have cleared the radio's.
+  std::string watchTone;
 
   // Priority sampling.
   bool prioritySampling = false;
@@ -222,6 +230,13 @@ struct ListenResult {
   bool confirmed = false;
   /// A key is waiting: the reading was abandoned.
   bool keyWaiting = false;
+  /// The level was made up (cable detection): the radio reports none.
+  bool levelMadeUp = false;
+  /// Tone decoded in this reading: CTCSS "88.5" or DCS "023" (toneIsDcs),
+  /// and DTMF keys; empty where the radio decodes none.
+  std::string tone;
+  bool toneIsDcs = false;
+  std::string dtmf;
 };
 
 /// The subsystems a scan works with, gathered for one run.
@@ -268,6 +283,8 @@ struct ScanEnv {
   SpectrumDisplay* spectrumDisplay = nullptr;
   SpecialFunctionsState* special = nullptr;
   Printer* printer = nullptr;
+  /// The activity log and alert hook; unset, nothing is written.
+  ActivityState* activity = nullptr;
 };
 
 }  // namespace tb

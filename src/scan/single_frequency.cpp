@@ -7,6 +7,7 @@
 #include "radio/mode_menu_popup.h"
 #include "radio/radio_link.h"
 #include "radio/tuning.h"
+#include "scan/activity_log.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_keys.h"
 #include "scan/scan_screen.h"
@@ -58,6 +59,11 @@ class SingleFrequencySession {
     };
   }
   ~SingleFrequencySession() {
+    try {
+      activityLeave(env_);
+    } catch (...) {
+      // Memory ran out on the way out: the line is lost, not the program.
+    }
     ScanState& s = env_.scan;
     s.remoteState = 0;
     s.singleFrequency = false;
@@ -147,6 +153,10 @@ bool listenAndServeKeys(ScanEnv& env) {
       withRetry(sh, env.errors, "ReadBackTuning",
                 [&] { ReadBackTuning(sh, radio); });
     }
+    // The screen stays on one channel: once a hit has been logged and the
+    // channel has gone quiet, the next transmission is a hit of its own
+    // (without this the screen stopped listening after its first hit).
+    s.hitLogged = false;
     watchChannel(env);
     int key = readKeyWithin(sh, kKeySlice, true);
     showClock(sh, false);

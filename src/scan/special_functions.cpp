@@ -7,6 +7,8 @@
 
 #include "radio/catalogue.h"
 #include "radio/detection.h"
+#include "scan/activity_log.h"
+#include "scan/activity_screen.h"
 #include "shell/field_editor.h"
 #include "shell/format.h"
 #include "shell/keys.h"
@@ -256,9 +258,34 @@ void addBypass(BypassList& list, std::string_view frequencyText) {
   }
 }
 
+namespace {
+
+/// Function key n as it arrives: its programmed character when the screen
+/// below has programmed it (the menus and scans do), else 100 + scan code.
+bool isFunctionKey(const Shell& sh, int code, int n) {
+  int programmed = sh.functionKeys[static_cast<size_t>(n)];
+  return code == (programmed != 0 ? programmed : 158 + n);
+}
+
+void drawActivityLine(Shell& sh, const ActivityState* activity) {
+  if (activity == nullptr) {
+    return;
+  }
+  // Between the two columns of the last entries: the rows below the
+  // window (the caller's help line) stay in view.
+  sh.screen.printAt(
+      19, 20,
+      std::string("<F3>Activity Log ") + (activity->enabled ? "ON " : "OFF"),
+      sh.boxAttr());
+  sh.screen.printAt(20, 20, "<F4>Activity Report", sh.boxAttr());
+}
+
+}  // namespace
+
 MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                                  SpecialFunctionsState& state,
-                                 RadioState& radio) {
+                                 RadioState& radio, ActivityState* activity,
+                                 const std::filesystem::path& reportPath) {
   using namespace bypass_entry;
   ScreenContext c{sh, list, state, radio};
   // No shadow: below the window lie the frame and help line of the screen
@@ -268,9 +295,18 @@ MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                     sh.boxAttr());
   for (;;) {
     drawScreen(c);
+    drawActivityLine(sh, activity);
     int code = waitKey(sh);
     if (code == key::kEsc || code == key::kEnter) {
       break;
+    }
+    if (activity != nullptr && isFunctionKey(sh, code, 3)) {
+      activity->enabled = !activity->enabled;
+      continue;
+    }
+    if (activity != nullptr && isFunctionKey(sh, code, 4)) {
+      activityReportScreen(sh, reportPath);
+      continue;
     }
     if (code == key::kDelete) {
       for (int i = 1; i <= kBypassFrequencies; ++i) {

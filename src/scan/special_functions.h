@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 #include "shell/shell.h"
 
 namespace tb {
+
+struct ActivityState;
 
 /// Entry numbers of the special-function settings in the bypass list.
 namespace bypass_entry {
@@ -73,8 +76,13 @@ std::string bypassForm(std::string_view entry);
 
 /// "Special Functions / Frequency Bypass Selection": edits the bypass
 /// frequencies and the settings until Esc or Enter.
+/// With `activity` the bottom line also shows whether the activity log is
+/// written: F3 switches it for the run, F4 opens the activity report of the
+/// log at `reportPath`.
 MenuEntry specialFunctionsScreen(Shell& sh, BypassList& list,
                                  SpecialFunctionsState& state,
-                                 RadioState& radio);
+                                 RadioState& radio,
+                                 ActivityState* activity = nullptr,
+                                 const std::filesystem::path& reportPath = {});
 
 }  // namespace tb

@@ -196,6 +196,7 @@ void optoListenStart(Shell& sh, RadioState& radio) {
   }
   radio.listen.opto.ctcss = false;
   radio.listen.opto.dcs = false;
+  o.stepDtmf.clear();
   if (o.autoMute && o.toneSearch && !o.muteEngaged) {
     SendOptoCommand(sh, radio, opto::kMuteEngaged);
     o.muteEngaged = true;
@@ -236,6 +237,7 @@ void optoToneReads(Shell& sh, RadioState& radio) {
     }
     if (auto digit = decodeDtmfReply(reply)) {
       addDtmfDigit(o, *digit, sh.platform.clock.now());
+      o.stepDtmf += *digit;
       if (l.hooks.showDtmfLine) {
         l.hooks.showDtmfLine();
       }
