@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and headless program tests
 # and the terminal test in tmux (CTest), all built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of each fuzz target.
+# UndefinedBehaviorSanitizer, then a short run of each fuzz target, then the
+# Debian package (built with g++) and its checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -45,6 +46,18 @@ for f in $(find src -name '*_fuzz.cpp' | sort); do
 done
 echo "fuzz: all targets ran without a finding"
 
+# The Debian package, from a g++ build like the run command's, checked for
+# its contents and unpacked into a scratch root. It counts as one more test in the closing line.
+package_passed=0
+package_failed=0
+if deb=$(./scripts/package.sh | tail -1) &&
+  bash tests/package_check.sh "$deb" "$PWD"; then
+  package_passed=1
+else
+  package_failed=1
+  echo "package: FAILED"
+fi
+
 # One closing line for the whole run.
 echo "time: $((SECONDS - started)) s"
 if [ -z "$summary" ]; then
@@ -53,5 +66,7 @@ if [ -z "$summary" ]; then
 fi
 total=$(echo "$summary" | sed -E 's/.*out of ([0-9]+).*/\1/')
 failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
-echo "tests: $((total - failed)) passed, $failed failed"
+passed=$((total - failed + package_passed))
+failed=$((failed + package_failed))
+echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
