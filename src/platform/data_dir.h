@@ -15,9 +15,9 @@ namespace tb {
 ///   3. `configured`, the folder the build was configured to install to.
 /// When none holds the file, `configured`: the program then starts without
 /// large letters and help, as with a missing file.
-std::filesystem::path findShippedDataDir(const std::filesystem::path& exe,
-                                         std::string_view fromBinDir,
-                                         const std::filesystem::path& configured);
+std::filesystem::path findShippedDataDir(
+    const std::filesystem::path& exe, std::string_view fromBinDir,
+    const std::filesystem::path& configured);
 
 /// The path of the running executable (from /proc/self/exe); empty when
 /// the system does not say.
