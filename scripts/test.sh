@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit and headless program tests
 # and the terminal test in tmux (CTest), all built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of each fuzz target, then the
-# Debian package (built with g++) and its checks.
+# Debian package (built with g++) and its checks. Every build here treats
+# compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -14,7 +15,8 @@ started=$SECONDS
 # undefined behaviour (UBSan stops at its first report) fails the test that
 # reaches it. The benchmarks are built too, so that they keep compiling.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DTUNEBOX_SANITIZE=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DTUNEBOX_SANITIZE=ON -DTUNEBOX_WERROR=ON \
+  >/dev/null
 cmake --build build-asan -j"$jobs"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
@@ -28,7 +30,7 @@ summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' \
 # Fuzz targets: built with clang and run briefly from a fixed seed (set
 # TUNEBOX_FUZZ_SEED for another); a finding fails the run.
 cmake -S . -B build-fuzz -DTUNEBOX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF >/dev/null
+  -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF -DTUNEBOX_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 seconds=${TUNEBOX_FUZZ_SECONDS:-20}
 for f in $(find src -name '*_fuzz.cpp' | sort); do
@@ -46,11 +48,12 @@ for f in $(find src -name '*_fuzz.cpp' | sort); do
 done
 echo "fuzz: all targets ran without a finding"
 
-# The Debian package, from a g++ build like the run command's, checked for
-# its contents and unpacked into a scratch root. It counts as one more test in the closing line.
+# The Debian package, from a g++ build configured like the run command's (so
+# that g++'s warnings stay errors too), checked for its contents and unpacked
+# into a scratch root. It counts as one more test in the closing line.
 package_passed=0
 package_failed=0
-if deb=$(./scripts/package.sh | tail -1) &&
+if deb=$(./scripts/package.sh -DTUNEBOX_WERROR=ON | tail -1) &&
   bash tests/package_check.sh "$deb" "$PWD"; then
   package_passed=1
 else
