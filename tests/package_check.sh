@@ -57,7 +57,7 @@ for f in "$source_dir"/data/*; do
 done
 expect_path /usr/share/doc/tunebox/README.md
 # Nothing of the build itself (tests, benchmarks, the demo seeder).
-stray=$(grep -E '^/usr/bin/' <<<"$contents" |
+stray=$(grep -E '^/usr/bin/.' <<<"$contents" |
   grep -vxE "/usr/bin/($(IFS='|'; echo "${programs[*]}"))")
 [[ -z $stray ]] || fail "programs that do not belong in the package: $stray"
 
