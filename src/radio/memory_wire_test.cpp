@@ -21,7 +21,7 @@ using testing::RadioRig;
 struct Rec {
   std::string frequency;
   int mode = 17;
-  std::string increment;
+  std::string increment{};
   int attenuator = 0;
   int agc = 0;
   int bandwidth = 0;
