@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh and test.sh; $1 = "run" or "test".
+# Sourced by run.sh, test.sh and package.sh; $1 = "run", "test" or
+# "package".
 set -euo pipefail
 
 tunebox_packages() {
   local want=(cmake g++ make libncurses-dev pkg-config)
-  if [ "${1:-run}" = test ]; then
-    want+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-           libclang-rt-14-dev libhamlib-utils ccache groff-base)
-  fi
+  # The package's dependencies come from its binaries (dpkg-shlibdeps, and
+  # file to find them); its manual pages are checked with groff.
+  local packaging=(dpkg-dev file gzip)
+  case "${1:-run}" in
+    test)
+      want+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+             libclang-rt-14-dev libhamlib-utils ccache groff-base
+             "${packaging[@]}")
+      ;;
+    package) want+=("${packaging[@]}") ;;
+  esac
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \

@@ -14,9 +14,38 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 tunebox_packages run
-cmake -S . -B build-run -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF >/dev/null
-cmake --build build-run -j"$(nproc)" --target tunebox tunebox-rigsim \
-  tunebox-demo-seed
+# The compiler's output goes to build-run/build.log; the terminal gets one
+# progress line, and the errors when the build fails.
+mkdir -p build-run
+log=build-run/build.log
+show_progress() {
+  local line percent=0
+  while IFS= read -r line; do
+    if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+      percent=${BASH_REMATCH[1]}
+    elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      percent=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+    fi
+    [ -t 2 ] && printf '\rBuilding tunebox: %3d%%' "$percent" >&2
+  done
+  return 0
+}
+[ -t 2 ] || echo "Building tunebox (output in $log)" >&2
+set +e
+{
+  cmake -S . -B build-run -DTUNEBOX_TESTS=OFF -DTUNEBOX_BENCH=OFF &&
+    cmake --build build-run -j"$(nproc)" --target tunebox tunebox-rigsim \
+      tunebox-demo-seed
+} </dev/null 2>&1 | tee "$log" | show_progress
+built=${PIPESTATUS[0]}
+set -e
+if [ "$built" -ne 0 ]; then
+  [ -t 2 ] && echo >&2
+  grep -E -A4 '(error|Error)' "$log" | head -60 >&2 || true
+  echo "run.sh: the build failed; its whole output is in $log" >&2
+  exit "$built"
+fi
+[ -t 2 ] && printf '\rBuilding tunebox: done\n' >&2
 mkdir -p run
 for f in data/*; do
   [ -f "$f" ] || continue

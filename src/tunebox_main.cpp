@@ -12,6 +12,7 @@
 #include "platform/child_runner.h"
 #include "platform/clock.h"
 #include "platform/curses/curses_console.h"
+#include "platform/data_dir.h"
 #include "platform/joystick.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
@@ -152,12 +153,7 @@ int main(int argc, char** argv) {
   if (words.size() > 1) {
     app.files.commandLine.radioWord = tb::upperCase(words[1]);
   }
-  // The installed data folder, or the shipped data beside a build tree.
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && !std::filesystem::exists(app.shell.platform.installDataDir)) {
-    app.shell.platform.installDataDir =
-        self.parent_path().parent_path() / "data";
-  }
+  app.shell.platform.installDataDir = tb::findShippedDataDir(
+      tb::runningExecutable(), TUNEBOX_DATA_FROM_BIN, TUNEBOX_DATA_DIR);
   return tb::runProgram(app);
 }

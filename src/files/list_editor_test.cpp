@@ -20,7 +20,7 @@ using testing::writeBytes;
 
 // PC scan codes of the keys the editor uses.
 constexpr int kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71,
-              kEnd = 79, kIns = 82, kF9 = 67, kF10 = 68;
+              kEnd = 79, kF9 = 67, kF10 = 68;
 
 FrequencyRecord channel(int n) {
   FrequencyRecord r;

@@ -152,7 +152,9 @@ bool readPortLines(Shell& sh, RadioState& radio) {
     case detection::kTurbo:
       l.opto.carrier = lines.dcd;
       if (lines.dcd) {
-        l.letter = "C";
+        // A character, not a one-letter literal: g++ 12 takes the literal's
+        // copy here for an overlapping one (-Wrestrict, a false alarm).
+        l.letter = 'C';
         l.activity = true;
       }
       break;

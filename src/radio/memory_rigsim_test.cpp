@@ -21,7 +21,7 @@ struct Rec {
   int attenuator = 0;
   int agc = 0;
   int bandwidth = 0;
-  std::string increment;
+  std::string increment{};
 };
 
 class MemoryRigsimTest : public ::testing::Test {

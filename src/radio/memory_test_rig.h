@@ -19,7 +19,7 @@ namespace tb::testing {
 struct Rec {
   std::string frequency;
   int mode = 17;
-  std::string increment;
+  std::string increment{};
   int attenuator = 0;
   int agc = 0;
   int bandwidth = 0;

@@ -264,11 +264,11 @@ struct ScanEnv {
   /// The "S" key of a record scan: switches the record search off, or asks
   /// for it and switches it on (true). Filled by the program layer, which
   /// owns the prompts' settings; unset, the key does nothing.
-  std::function<bool()> toggleRecordSearch;
+  std::function<bool()> toggleRecordSearch{};
   /// The "B" key switching bank scanning on: the bank window of the scan
   /// menus (it loads the first selected bank). Filled by the program layer;
   /// unset, "B" only switches bank scanning off.
-  std::function<void()> editBanks;
+  std::function<void()> editBanks{};
   /// F9, F10 and "E": the list editor on the working file over the scan,
   /// opened as `options` say; `tune` tunes the radio as the highlight moves
   /// in scroll mode. Returns the record the highlight was left on. Filled by
@@ -276,7 +276,7 @@ struct ScanEnv {
   /// do nothing.
   std::function<int(const EditorOptions& options,
                     std::function<void(const TuningFields&)> tune)>
-      openListEditor;
+      openListEditor{};
   /// The spectrum display, the special-function numbers the bypass checks
   /// keep and the printer. The program sets all of them; without a display
   /// there is no chart, without the settings nothing is bypassed.

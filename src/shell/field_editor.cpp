@@ -17,8 +17,8 @@ constexpr const char* kNumeric = "1234567890.";
 struct Edit {
   Shell& sh;
   FieldRequest& req;
-  std::string buffer;
-  std::deque<char> overflow;
+  std::string buffer{};
+  std::deque<char> overflow{};
   int cursor = 1;
   int fieldCol = 0;  // the column before the first character
   bool insert = false;

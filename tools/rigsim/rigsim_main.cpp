@@ -50,6 +50,12 @@ std::string hex(std::string_view bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::printf("tunebox-rigsim %s\n", TUNEBOX_VERSION);
+      return 0;
+    }
+  }
   if (tb::rigsim::wantsTnc(argc, argv)) {
     return tb::rigsim::tncMain(argc, argv);
   }

@@ -203,6 +203,8 @@ std::string rigsimUsage() {
          "  A channel may end in =TONE for the OptoScan decoders: a CTCSS "
          "tone\n"
          "  (=88.5), a DCS code (=D023) or DTMF keys (=#123)\n"
+         "  --help            show this text (with --family=tnc: the TNC's)\n"
+         "  --version         show the version\n"
          "Stops on SIGINT or SIGTERM.\n";
 }
 
