@@ -287,7 +287,6 @@ void restoreChannel(ScanEnv& env, const ScanChannel& c) {
   x.agc = c.agc;
 }
 
-
 ListenResult listenStep(ScanEnv& env) {
   if (env.listenSource) {
     return env.listenSource();

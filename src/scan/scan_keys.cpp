@@ -172,9 +172,11 @@ void tuneFields(ScanEnv& env, const TuningFields& t) {
   s.currentFrequencyText = t.frequency;
   s.currentFrequency = basicVal(t.frequency);
   s.currentMode = t.mode;
-  s.attenuator = t.attenuator;
-  s.bandwidth = t.bandwidth;
-  s.agc = t.agc;
+  // The record's own settings go to the radio with it.
+  TuningExtras& x = env.radio.families.extras;
+  x.attenuator = t.attenuator;
+  x.bandwidth = t.bandwidth;
+  x.agc = t.agc;
   tuneCurrent(env, true);
 }
 
