@@ -121,6 +121,14 @@ class TcpPort : public SerialPort {
     return done;
   }
 
+  // A command to a network radio is complete when the server has answered
+  // it, which the family waits for; the socket has no line to drain.
+  bool drain(double) override { return true; }
+
+  // The kernel's send queue cannot be taken back; the server reads whole
+  // lines, so nothing half-sent is left behind.
+  void discardOutput() override {}
+
   size_t bytesWaiting() override {
     requireOpen("read");
     int n = 0;

@@ -36,7 +36,7 @@ struct TerminalContext {
   /// in-memory file; false when it was left at the description. Filled by
   /// the program layer, which owns the utilities' settings; unset, Alt+L
   /// does nothing.
-  std::function<bool(int record)> editRecord;
+  std::function<bool(int record)> editRecord{};
 };
 
 /// Where the terminal hands control when it ends.
