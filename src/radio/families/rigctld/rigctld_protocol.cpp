@@ -217,6 +217,9 @@ int levelOfStrengthDb(double db) {
   if (!std::isfinite(db)) {
     return 0;
   }
+  // Held to the scale's span first: a server's number may be any size, and
+  // only a value an int holds may be converted.
+  db = std::clamp(db, -60.0, 80.0);
   if (db <= 0) {
     return std::clamp(static_cast<int>(std::lround((db + 54) / 6)), 0, 9);
   }
@@ -227,6 +230,7 @@ int levelOfDbfs(double dbfs) {
   if (!std::isfinite(dbfs)) {
     return 0;
   }
+  dbfs = std::clamp(dbfs, -130.0, 10.0);
   return std::clamp(static_cast<int>(std::floor((dbfs + 120) / 6)), 0, 16);
 }
 

@@ -88,6 +88,11 @@ TEST(RigctldProtocolTest, StrengthOnTheProgramsScale) {
   EXPECT_EQ(levelOfDbfs(-150), 0);
   EXPECT_EQ(levelOfDbfs(-100), 3);
   EXPECT_EQ(levelOfDbfs(-30), 15);
+  // Numbers no int holds are held to the scale, never converted as they are.
+  EXPECT_EQ(levelOfStrengthDb(2.28889e11), 16);
+  EXPECT_EQ(levelOfStrengthDb(-1e300), 0);
+  EXPECT_EQ(levelOfDbfs(1e300), 16);
+  EXPECT_EQ(levelOfDbfs(-1e300), 0);
   EXPECT_EQ(levelOfDbfs(0), 16);
 }
 
