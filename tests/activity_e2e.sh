@@ -57,7 +57,10 @@ check_hit() {
     return
   fi
   duration=$(cut -d, -f5 <<<"$line")
-  if awk -v d="$duration" -v s="$seconds" 'BEGIN { exit !(d >= s - 1 && d <= s + 1) }'; then
+  # A hit is seen from the first reading after the scan comes back to the
+  # channel (it may be on the other one, its readings paced by the line)
+  # to the last busy reading: up to a visit and a reading short.
+  if awk -v d="$duration" -v s="$seconds" 'BEGIN { exit !(d >= s - 1.5 && d <= s + 1) }'; then
     pass "$mhz was heard for $duration s (on the air $seconds s)"
   else
     fail "$mhz was heard for $duration s, on the air $seconds s: $line"
