@@ -29,7 +29,9 @@ void statusQuery(Shell& sh, RadioState& radio) {
   showSignalBar(radio, levelOfLetter(letter));
   std::string threshold = thresholdLetter(l.sigThreshold);
   if (letter != "%" && !threshold.empty() && letter < threshold) {
-    letter = "%";
+    // A character, not a one-letter literal: g++ 12 takes the literal's
+    // copy here for an overlapping one (-Wrestrict, a false alarm).
+    letter = '%';
   }
   l.letter = letter;
 }
