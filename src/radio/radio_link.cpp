@@ -52,15 +52,15 @@ void afterOpen(Shell& sh, RadioState& radio) {
 void openNetworkLink(Shell& sh, RadioState& radio, const std::string& address) {
   RadioLink& link = radio.link;
   link.openString = "tcp:" + address;
-  PortSpec spec;
-  spec.settings.baud = 0;  // no wire time: the socket takes lines at once
-  spec.options.raiseRts = false;
-  spec.options.ctsTimeoutMs = 0;
-  spec.options.dsrTimeoutMs = 0;
-  spec.options.cdTimeoutMs = 0;
+  PortSpec portSpec;
+  portSpec.settings.baud = 0;  // no wire time: the socket takes lines at once
+  portSpec.options.raiseRts = false;
+  portSpec.options.ctsTimeoutMs = 0;
+  portSpec.options.dsrTimeoutMs = 0;
+  portSpec.options.cdTimeoutMs = 0;
   auto serial =
       std::make_unique<SerialLink>(link.makeNetPort(), sh.platform.clock);
-  serial->open(address, spec, PortDirection::kReadWrite, keyCheckFor(sh));
+  serial->open(address, portSpec, PortDirection::kReadWrite, keyCheckFor(sh));
   link.serial = std::move(serial);
   afterOpen(sh, radio);
 }
@@ -69,8 +69,8 @@ void openNetworkLink(Shell& sh, RadioState& radio, const std::string& address) {
 
 std::string networkRadioAddress(const RadioState& radio,
                                 const ConfigRecord& config) {
-  std::string_view spec = config.radioPortSpec;
-  int com = spec.size() >= 4 && spec[3] == '2' ? 2 : 1;
+  std::string_view portSpec = config.radioPortSpec;
+  int com = portSpec.size() >= 4 && portSpec[3] == '2' ? 2 : 1;
   const std::string& device = radio.link.comPorts.device(com);
   if (isTcpDevice(device)) {
     return device.substr(4);
